@@ -1,0 +1,32 @@
+// The table access helpers every caller uses: open a container table or a
+// free dBase-format file under an alias, and start a new blank record.
+// glob_open decides where a table is opened ("SELECT": the current work area,
+// after closing what is there; "NOSELECT": the lowest free work area);
+// glob_err is false while a table is being opened; err_info names the alias
+// being opened; glob_elp is set to 0 by every successful open_dbc.
+#pragma once
+
+#include <string>
+
+#include "store/store_context.h"
+
+namespace orb::store {
+
+// Opens table of container ("CEN") in ctx.sys_dir; access "S" shared,
+// anything else exclusive. true when the table is open under alias and its
+// work area is current. A missing table shows "Brak pliku: " + table
+// (title "Błąd wywołania...", 100 ms) and returns false at once; other
+// failures go to the error handler and are tried three times.
+bool open_dbc(store_context& ctx, const std::string& container, const std::string& table,
+              const std::string& access, const std::string& alias);
+
+// Opens a free dBase-format table file (path without extension, ".DBF" or
+// ".dbf" added) under alias; one attempt; no message of its own.
+bool open_dbf(store_context& ctx, const std::string& file, const std::string& access,
+              const std::string& alias);
+
+// Appends one blank record to the table of the current work area and makes
+// it the current record.
+void app_bl(store_context& ctx);
+
+}  // namespace orb::store

@@ -1,0 +1,99 @@
+// One SQLite database holding catalogued tables: the container CEN.db in the
+// data folder, or the in-memory database of temporary tables. Every table
+// the program keeps is reached through this interface and table (table.h);
+// no other layer writes SQL.
+//
+// Errors the engine meets (a lock refused, a damaged file, a value that does
+// not fit its field ...) are reported to the error_sink given at opening,
+// with the handler's numbers (error_map.h); the operation then returns its
+// failure value. When the sink answers retry, the operation runs again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/error_sink.h"
+#include "common/result.h"
+#include "store/catalogue.h"
+
+namespace orb::store {
+
+class table;
+
+enum class access { shared, exclusive };
+
+class database {
+public:
+    // Opens (creating when create is true) the container file
+    // data_dir + name + ".db" in WAL mode, synchronous=NORMAL, with a busy
+    // time-out, and takes the container's advisory lock in the given mode
+    // without waiting. A file that is not a database, or fails the quick
+    // integrity check, is reported as a damaged table and gives nullptr.
+    static std::unique_ptr<database> open_container(const std::string& data_dir,
+                                                    const std::string& name, access mode,
+                                                    bool create, error_sink& errors);
+    // An empty in-memory database for temporary tables.
+    static std::unique_ptr<database> open_memory(error_sink& errors);
+    // Path of the container file for a data folder ("" for memory).
+    static std::string container_path(const std::string& data_dir, const std::string& name);
+
+    ~database();
+    database(const database&) = delete;
+    database& operator=(const database&) = delete;
+
+    const std::string& path() const;
+    access mode() const;
+    error_sink& errors() const;
+
+    // Tables. A table "exists" when it is stored here (whatever its membership
+    // flag). create_table stores the structure of def (fields only; tags are
+    // added by create_tag) and fails when the table exists.
+    bool has_table(std::string_view name) const;
+    std::vector<std::string> table_names() const;
+    bool create_table(const table_def& def);
+    bool drop_table(std::string_view name);
+    bool rename_table(std::string_view from, std::string_view to);
+    // The structure as stored (fields in order, tags in order); nullopt when
+    // the table does not exist.
+    std::optional<table_def> stored_structure(std::string_view name) const;
+
+    // Membership of the container: a stored table may be outside it (its
+    // tags then unknown to the container), as verification needs.
+    bool is_member(std::string_view name) const;
+    bool set_member(std::string_view name, bool member);
+
+    // Tags, numbered by creation order per table (order 1 is the first).
+    bool create_tag(std::string_view table, const tag_def& tag);
+    bool drop_tag(std::string_view table, std::string_view tag);
+    bool has_tag(std::string_view table, std::string_view tag) const;
+
+    // Opens a cursor on a stored table under the table's advisory lock,
+    // shared or exclusive, taken without waiting. A lock held by another
+    // opener is reported (file in use by another user) and gives nullptr; so
+    // does a table that is not stored (file does not exist).
+    std::unique_ptr<table> open(std::string_view name, access mode);
+
+    // Runs one SQL statement given by an administrator (the CLI's sql
+    // command). Rows of a query go to on_row, the column names first.
+    status exec_sql(std::string_view statement,
+                    const std::function<void(const std::vector<std::string>&)>& on_row);
+
+    // Groups writes: everything between begin and commit is one transaction.
+    bool begin();
+    bool commit();
+    bool rollback();
+
+    struct impl;
+    impl& internals() const { return *impl_; }
+
+private:
+    explicit database(std::unique_ptr<impl> p);
+    std::unique_ptr<impl> impl_;
+};
+
+}  // namespace orb::store

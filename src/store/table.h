@@ -1,0 +1,115 @@
+// An open table: a cursor over one stored table with a current order (tag
+// number, 0 = record order), a direction, an optional filter and a current
+// record. Deleted records are skipped unless show_deleted is set; reccount
+// counts them. Cursors move with keyset queries on (key, recno), never with
+// OFFSET, so they stay fast on a million records.
+//
+// Writes are checked against the field definitions: texts longer than the
+// width, numbers that do not fit the width with the field's decimals, and
+// values of the wrong type are reported as numeric overflow / bad value to
+// the error handler, and nothing is stored.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/value.h"
+
+namespace orb::store {
+
+// A filter condition on one field; a filter is the AND of its conditions.
+struct condition {
+    enum op { eq, ne, lt, le, gt, ge, starts_with, contains };
+    std::string field;
+    op o = eq;
+    value v;
+    bool ignore_case = false;  // compare upper-cased texts (Polish letters included)
+};
+
+// A row fetched for a grid: its record number and values in field order.
+struct row {
+    int64_t recno = 0;
+    bool deleted = false;
+    std::vector<value> values;
+};
+
+class table {
+public:
+    virtual ~table() = default;
+
+    virtual const table_def& def() const = 0;  // the stored structure
+    virtual const std::string& name() const = 0;
+    virtual access mode() const = 0;
+    virtual database& db() const = 0;
+
+    // Order: 0 = record order, n = the n-th tag. false (and the handler's
+    // "index tag not found") when the table has no such tag.
+    virtual bool set_order(int n, bool descending = false) = 0;
+    virtual bool set_order(std::string_view tag, bool descending = false) = 0;
+    virtual int order() const = 0;
+    virtual bool descending() const = 0;
+    virtual void set_filter(std::vector<condition> filter) = 0;
+    virtual void set_show_deleted(bool show) = 0;
+
+    // Movement. After a move past the last (first) record eof (bof) is true
+    // and there is no current record.
+    virtual void go_top() = 0;
+    virtual void go_bottom() = 0;
+    virtual bool go(int64_t recno) = 0;  // false when there is no such record
+    // Moves n records in the current order (negative: backwards); returns the
+    // number actually moved.
+    virtual int64_t skip(int64_t n = 1) = 0;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    virtual int64_t recno() const = 0;  // 0 when there is no current record
+
+    // Seek in the current order (order > 0): positions on the first record
+    // whose key starts with prefix and returns true; otherwise, with
+    // near=false, goes to eof and returns false, and with near=true stays on
+    // the first record whose key is greater (eof when none).
+    virtual bool seek(std::string_view key_prefix, bool near = false) = 0;
+    // The key of the current record in the current order ("" in order 0).
+    virtual std::string key() const = 0;
+    // Evaluates a key expression of this table for the current record.
+    virtual std::string eval_key(std::string_view expr) const = 0;
+
+    // Fields of the current record. Texts come padded to their width.
+    virtual value get(std::string_view field) const = 0;
+    virtual std::string text(std::string_view field) const = 0;
+    virtual double number(std::string_view field) const = 0;
+    virtual date_time date(std::string_view field) const = 0;
+    virtual bool logical(std::string_view field) const = 0;
+    virtual record current() const = 0;
+    virtual bool deleted() const = 0;
+
+    // Writes. replace changes fields of the current record; append adds a
+    // record (missing fields blank) and makes it current; append_blank is
+    // append of an empty record.
+    virtual bool replace(std::string_view field, const value& v) = 0;
+    virtual bool replace(const record& fields) = 0;
+    virtual bool append(const record& fields) = 0;
+    virtual bool append_blank() = 0;
+    virtual bool remove() = 0;   // sets the deletion mark of the current record
+    virtual bool recall() = 0;   // clears it
+    // Exclusive use only: drop the deleted records / all records.
+    virtual bool pack() = 0;
+    virtual bool zap() = 0;
+
+    // Every record, deleted ones included.
+    virtual int64_t reccount() const = 0;
+
+    // Up to n rows from the current record on in the current order (n < 0:
+    // backwards), without moving; for grids.
+    virtual std::vector<row> fetch(int n) const = 0;
+    // A rough position of the current record in the current order, 0..1,
+    // for proportional scroll bars (never a full count).
+    virtual double position_estimate() const = 0;
+};
+
+}  // namespace orb::store
