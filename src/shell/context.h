@@ -1,0 +1,32 @@
+// The run context: every run-wide variable under its own name, the settings,
+// the customer profile, the work-area session, the notifier and the clock.
+// It is passed by reference to every operation; there are no mutable
+// globals.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "store/store_context.h"
+
+namespace orb::shell {
+
+struct context : store::store_context {
+    std::string cur_dir;        // the start folder, with a trailing "/"
+    double glob_vat_a = 0;      // basic VAT rate
+    std::string glob_wal;       // currency of the prices shown
+    std::string glob_kdp;
+    bool has_status = false;
+    std::string glob_log;       // logged-in operator code ("" before the login)
+    std::string glob_im;        // operator's first name
+    std::string glob_naz;       // operator's surname
+    bool ending = false;        // set when the error handler ends the program
+
+    // Objects the context owns when the program's set-up created them; the
+    // pointers of store_context point at these (or at test doubles).
+    std::unique_ptr<notifier> own_note;
+    std::unique_ptr<clock_source> own_clock;
+    std::unique_ptr<error_sink> own_errors;
+};
+
+}  // namespace orb::shell
