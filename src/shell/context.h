@@ -7,20 +7,30 @@
 #include <memory>
 #include <string>
 
+#include "shell/profile.h"
+#include "shell/settings_store.h"
 #include "store/store_context.h"
 
 namespace orb::shell {
 
 struct context : store::store_context {
-    std::string cur_dir;        // the start folder, with a trailing "/"
-    double glob_vat_a = 0;      // basic VAT rate
-    std::string glob_wal;       // currency of the prices shown
+    std::string cur_dir;    // the start folder, with a trailing "/"
+    double glob_vat_a = 0;  // basic VAT rate
+    std::string glob_wal;   // currency of the prices shown
     std::string glob_kdp;
     bool has_status = false;
-    std::string glob_log;       // logged-in operator code ("" before the login)
-    std::string glob_im;        // operator's first name
-    std::string glob_naz;       // operator's surname
-    bool ending = false;        // set when the error handler ends the program
+    std::string glob_log;  // logged-in operator code ("" before the login)
+    std::string glob_im;   // operator's first name
+    std::string glob_naz;  // operator's surname
+    bool ending = false;   // set when the error handler ends the program
+
+    // The settings variables of every group (sys_dir, ver_, scr_, akt_u,
+    // cen_, wal_, ces_), restored at start-up; save a group with
+    // save_group_of (shell/settings_groups.h).
+    settings_store settings;
+    // The customer profile, loaded once at start-up when profile_loaded.
+    customer_profile profile;
+    bool profile_loaded = false;
 
     // Objects the context owns when the program's set-up created them; the
     // pointers of store_context point at these (or at test doubles).

@@ -1,0 +1,33 @@
+// The notifier of the command-line program: a message box prints
+// "title | text" to its stream (standard error); waiting, status and progress
+// texts print as a line of their own. Questions answer without waiting:
+// with --yes the positive answer (yes, ok), otherwise no or cancel. A
+// retry/cancel box always answers cancel, since retrying without a person
+// could loop for ever. A plain OK box answers ok.
+#pragma once
+
+#include <iosfwd>
+
+#include "common/notifier.h"
+
+namespace orb::shell {
+
+class console_notifier : public notifier {
+  public:
+    explicit console_notifier(bool yes);
+    console_notifier(bool yes, std::ostream& out);
+
+    msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
+                       msg_buttons buttons, int timeout_ms) override;
+    void wait(const std::string& text) override;
+    void wait_clear() override;
+    void status(const std::string& text) override;
+    void progress(const std::string& text) override;
+
+  private:
+    bool yes_;
+    std::ostream& out_;
+    std::string last_wait_;
+};
+
+}  // namespace orb::shell
