@@ -10,12 +10,35 @@
 //
 // Writing produces dBase files with fields C, N, D, L, T for exports and test
 // data, written through a temporary file and renamed into place.
+//
+// Values as read, by field type:
+//   C, V       text in UTF-8, trailing blanks (and NULs) removed
+//   N, F       double; a blank field is null_value
+//   I          int64_t
+//   Y          double (the stored integer divided by 10,000)
+//   B          double (8 bytes); in dBase III/IV tables B of width 10 is a
+//              binary memo, read like G
+//   D          date_time with the date part; blank or "00000000" is null_value
+//   T          date_time rounded to the nearest second; 8 zero or blank bytes
+//              are null_value
+//   L          bool; blank or "?" is null_value
+//   M          memo text in UTF-8, as stored (no blanks removed); no memo is ""
+//   G, W, P    memo content as raw bytes (binary, no code page)
+//   Q          raw bytes (binary, no code page)
+//   others     text, as C
+// Field names are returned upper case. The null-flags field is not listed:
+// its bits turn the values of nullable fields into null_value and give the
+// length of V / Q values. Tables of dBase II and dBase 7 are refused with a
+// clear message. The code-page byte maps Windows-1250 (0xC8) and the DOS
+// Latin-2 drivers (0x64 and the national CP852 ones) to their code pages;
+// any other byte, or 0, reads as Windows-1250.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -51,15 +74,33 @@ struct dbf_table {
     codepage cp = codepage::cp1250;
     std::vector<dbf_field> fields;  // the null-flags field is not listed
     std::vector<dbf_record> records;
+    unsigned char language_driver = 0;  // the code-page byte as stored (offset 29)
 };
 
-// Reads a whole table (with its memo file when it has memo fields).
+// Reads a whole table (with its memo file when it has memo fields). The memo
+// file is the table's name with the extension .fpt (later versions) or .dbt
+// (dBase III / IV), found whatever the case of its letters.
 result<dbf_table> read_dbf(const std::string& path);
+
+// Reads a table held in memory; name stands for the file in messages and in
+// dbf_table::path. memo is the content of the memo file, when there is one.
+result<dbf_table> read_dbf_bytes(const std::string& name, std::string_view bytes,
+                                 std::optional<std::string_view> memo = std::nullopt);
+
+// The code page a code-page byte names (Windows-1250 for 0 and unknown bytes),
+// and the byte the writer stores for a code page (0 for UTF-8, which dBase
+// files cannot name).
+codepage codepage_of_language_driver(unsigned char id);
+unsigned char language_driver_of(codepage cp);
 
 // Streams a table record by record, for large files.
 class dbf_reader {
 public:
     static result<std::unique_ptr<dbf_reader>> open(const std::string& path);
+    // The same over bytes in memory (copied); see read_dbf_bytes.
+    static result<std::unique_ptr<dbf_reader>> open_bytes(
+        const std::string& name, std::string_view bytes,
+        std::optional<std::string_view> memo = std::nullopt);
     virtual ~dbf_reader() = default;
     virtual const dbf_table& header() const = 0;  // records empty
     virtual uint32_t record_count() const = 0;
@@ -69,7 +110,22 @@ public:
 };
 
 // Writes a table (fields C, N, D, L, T; code page written into the header).
+// The header is dBase III (0x03), or the later version (0x30) when a T field
+// is present. A value that does not fit its field (text too long, number too
+// wide, wrong kind of value), a bad field definition or code page UTF-8 fails
+// with a message and leaves any existing file untouched. null_value writes a
+// blank field. Deleted records keep their mark. The header's date of last
+// update is the machine's date; the overload takes it from the caller (the
+// run context's clock).
 status write_dbf(const std::string& path, const std::vector<dbf_field>& fields,
                  const std::vector<dbf_record>& records, codepage cp = codepage::cp1250);
+status write_dbf(const std::string& path, const std::vector<dbf_field>& fields,
+                 const std::vector<dbf_record>& records, codepage cp,
+                 const date_time& last_update);
+
+// The bytes write_dbf would write; name stands for the file in messages.
+result<std::string> encode_dbf(const std::string& name, const std::vector<dbf_field>& fields,
+                               const std::vector<dbf_record>& records, codepage cp,
+                               const date_time& last_update);
 
 }  // namespace orb::formats
