@@ -1,0 +1,71 @@
+// The FTP client of the system: the transfer operations the flows use to move
+// one file at a time, and the connection probe they run before a scan. Each
+// operation opens its own connection, logs in, does one thing, closes the
+// connection and answers true or false; what it shows goes through the
+// notifier, with the texts and titles the flows expect. Every operation
+// appends one line to the transfer log.
+//
+// Transfer type: 1 = text (ASCII), anything else binary.
+// Remote names are relative to the login folder ("/..." absolute); they and
+// the local names are trimmed of blanks by FtpGet and FtpPut.
+//
+// A download goes to a temporary file beside the local file and is renamed
+// over it only when complete: a broken download leaves the old local file
+// (or none) and no partial file. An upload goes to a temporary remote name in
+// the target folder and is renamed when complete; a server that refuses the
+// temporary name or the rename gets the file under its final name directly,
+// and a partial file left by a broken direct upload is deleted.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/clock.h"
+#include "common/notifier.h"
+#include "transfer/curl_session.h"
+#include "transfer/ftp_config.h"
+#include "transfer/transfer_log.h"
+
+namespace orb::transfer {
+
+inline constexpr const char* title_refused = "Nic z tego...";
+
+class ftp_client {
+public:
+    // clock nullptr: the log uses the machine's time.
+    ftp_client(ftp_config cfg, notifier& note, const clock_source* clock = nullptr);
+    ~ftp_client();
+
+    // Downloads remote to local, replacing a local file of that name.
+    bool FtpGet(const std::string& remote, const std::string& local, int type);
+    // Uploads local under the remote name; true when stored on the server.
+    bool FtpPut(const std::string& local, const std::string& remote, int type);
+    // Deletes the remote file; a failed connection or deletion shows nothing.
+    bool FptDelete(const std::string& remote);
+    // Creates the remote directory, ignoring whether that succeeds; false only
+    // when the library cannot be used.
+    bool FtpCreateDir(const std::string& remote_dir);
+    // The connection step of FtpPut: opens hopen and logs in (hftpsession),
+    // leaving both open; reports a failure and answers false.
+    bool connect2ftp();
+    // Closes the connection and the library handle (no-op when closed).
+    void close();
+
+    // The probe the flows run before a scan: "Nawiązywanie połączenia...",
+    // then either "Połączenie dostępne..." (true) or a refusal box (false).
+    bool connection_probe();
+
+    // The library handle and whether it holds a logged-in connection.
+    std::unique_ptr<curl_session> hopen;
+    bool hftpsession = false;
+
+private:
+    bool open_library();
+    void refuse(const std::string& text);
+
+    ftp_config cfg_;
+    notifier& note_;
+    transfer_log log_;
+};
+
+}  // namespace orb::transfer

@@ -1,0 +1,72 @@
+#include "transfer/transfer_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "transfer/ftp_config.h"
+
+namespace orb::transfer {
+namespace {
+
+std::string clean_field(std::string_view text, std::string_view secret) {
+    std::string s(text);
+    if (!secret.empty()) {
+        for (size_t pos = s.find(secret); pos != std::string::npos; pos = s.find(secret, pos + 3))
+            s.replace(pos, secret.size(), "***");
+    }
+    for (char& c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '?';
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string transfer_log_line(const date_time& when, std::string_view operation,
+                              std::string_view remote, std::string_view local,
+                              std::string_view result, std::int64_t bytes,
+                              std::string_view secret) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d.%02d.%02d %02d:%02d:%02d", when.year, when.month,
+                  when.day, when.hour, when.minute, when.second);
+    std::string line = stamp;
+    for (std::string_view f : {operation, remote, local, result}) {
+        line += '\t';
+        line += clean_field(f, secret);
+    }
+    line += '\t';
+    line += std::to_string(bytes);
+    line += '\n';
+    return line;
+}
+
+transfer_log::transfer_log(std::string data_dir, const clock_source* clock, std::string secret)
+    : clock_(clock), secret_(std::move(secret)) {
+    if (data_dir.empty()) return;
+    if (data_dir.back() != '/') data_dir += '/';
+    path_ = data_dir + transfer_log_file;
+}
+
+void transfer_log::write(std::string_view operation, std::string_view remote,
+                         std::string_view local, std::string_view result,
+                         std::int64_t bytes) const {
+    if (path_.empty()) return;
+    date_time when;
+    if (clock_) {
+        when = clock_->now();
+    } else {
+        when = make_system_clock()->now();
+    }
+    const std::string line =
+        transfer_log_line(when, operation, remote, local, result, bytes, secret_);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
+    ::close(fd);
+}
+
+}  // namespace orb::transfer
