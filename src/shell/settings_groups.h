@@ -66,7 +66,8 @@ std::string group_path(const settings_group& g, const std::string& start_dir,
 // The start-up pattern for one group: defaults; if the file exists, restore
 // it (a damaged file: one message through note, defaults kept, failure
 // returned); else, for restore-or-create groups, save the defaults so the
-// file exists from now on.
+// file exists from now on (a file that cannot be written: one message, the
+// failure returned). Not-at-start groups only get their defaults.
 status start_group(settings_store& s, const settings_group& g, const std::string& start_dir,
                    const std::string& data_dir, notifier& note);
 

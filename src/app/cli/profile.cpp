@@ -1,0 +1,54 @@
+// profile issue SOURCE.json: writes the data folder's customer profile from
+// the supplier's source file (passwords hashed, the FTP password kept apart,
+// readable by its owner only). profile show: the profile without passwords.
+#include "shell/profile.h"
+
+#include <iostream>
+
+#include "app/cli/run.h"
+#include "common/atomic_file.h"
+
+namespace orb::cli {
+
+namespace {
+
+int refuse(shell::context& ctx, const std::string& text) {
+    ctx.note->message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
+    return exit_failed;
+}
+
+int issue(const env& e, const std::string& source) {
+    auto ctx = open_run(e);
+    if (!ctx) return exit_failed;
+    auto bytes = read_file(source);
+    if (!bytes) return refuse(*ctx, bytes.message());
+    auto p = shell::profile_from_source(*bytes);
+    if (!p) return refuse(*ctx, p.message());
+    status st = shell::save_profile(ctx->sys_dir, *p);
+    if (!st) return refuse(*ctx, st.message());
+    ctx->note->message("Gotowe...",
+                       "Profil klienta " + ctx->sys_dir + shell::profile_file + " zapisany.",
+                       msg_icon::information, msg_buttons::ok, 4000);
+    return exit_ok;
+}
+
+int show(const env& e) {
+    auto ctx = open_run(e, {.need_profile = true});
+    if (!ctx) return exit_failed;
+    std::cout << shell::profile_show_text(ctx->profile);
+    return exit_ok;
+}
+
+int run_profile(const env& e, const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "issue") return issue(e, args[1]);
+    if (args.size() == 1 && args[0] == "show") return show(e);
+    return usage("profile needs \"issue SOURCE.json\" or \"show\"");
+}
+
+const command reg{"profile", "profile issue SOURCE.json | profile show",
+                  "write the customer profile from a source file, or show it without passwords",
+                  run_profile};
+
+}  // namespace
+
+}  // namespace orb::cli

@@ -1,0 +1,75 @@
+// The set-up of a CLI run on a data folder.
+#include "app/cli/run.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "shell/console_notifier.h"
+#include "shell/error_handler.h"
+#include "shell/settings_groups.h"
+
+namespace orb::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string with_slash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::unique_ptr<shell::context> refuse(shell::context& ctx, const std::string& text) {
+    ctx.note->message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
+    auto ctx = std::make_unique<shell::context>();
+    std::string start = e.start_dir.empty() ? fs::current_path().string() : e.start_dir;
+    ctx->cur_dir = with_slash(start);
+    ctx->own_note = std::make_unique<shell::console_notifier>(e.yes);
+    ctx->note = ctx->own_note.get();
+    ctx->own_clock = make_system_clock();
+    ctx->clock = ctx->own_clock.get();
+    ctx->own_errors = std::make_unique<shell::error_handler>(*ctx);
+    ctx->errors = ctx->own_errors.get();
+
+    const auto& groups = shell::settings_groups();
+    auto group = [&](const char* file) { return *shell::find_group(file); };
+
+    // ORB_CEN.MEM of the start folder names the data folder when --data does not.
+    shell::start_group(ctx->settings, group("ORB_CEN.MEM"), ctx->cur_dir, "", *ctx->note);
+    std::string data = e.data_dir;
+    if (data.empty()) data = ctx->settings.text("sys_dir");
+    while (data.size() > 1 && data.back() == ' ') data.pop_back();
+    if (data.empty()) {
+        return refuse(*ctx,
+                      "Nie wskazano folderu danych: podaj --data FOLDER albo uruchom "
+                      "program w folderze, którego plik ORB_CEN.MEM go wskazuje.");
+    }
+    std::error_code ec;
+    fs::path dir = fs::absolute(fs::path(data), ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        return refuse(*ctx, "Folder danych " + data + " nie istnieje.");
+    }
+    ctx->sys_dir = with_slash(dir.lexically_normal().string());
+
+    shell::start_group(ctx->settings, group("SCR.MEM"), ctx->cur_dir, ctx->sys_dir, *ctx->note);
+    if (opts.need_profile) {
+        auto p = shell::load_profile(ctx->sys_dir);
+        if (!p) return refuse(*ctx, p.message());
+        ctx->profile = std::move(*p);
+        ctx->profile_loaded = true;
+    }
+    for (const auto& g : groups) {
+        if (g.file == "ORB_CEN.MEM" || g.file == "SCR.MEM") continue;
+        // A damaged or unwritable file has been reported; its group keeps its defaults.
+        shell::start_group(ctx->settings, g, ctx->cur_dir, ctx->sys_dir, *ctx->note);
+    }
+    return ctx;
+}
+
+}  // namespace orb::cli

@@ -1,0 +1,49 @@
+// The command-line program's notifier: everything shown goes to one stream.
+#include "shell/console_notifier.h"
+
+#include <iostream>
+
+namespace orb::shell {
+
+console_notifier::console_notifier(bool yes) : console_notifier(yes, std::cerr) {}
+
+console_notifier::console_notifier(bool yes, std::ostream& out) : yes_(yes), out_(out) {}
+
+msg_answer console_notifier::message(const std::string& title, const std::string& text, msg_icon,
+                                     msg_buttons buttons, int) {
+    out_ << title << " | " << text << std::endl;
+    switch (buttons) {
+        case msg_buttons::ok:
+            return msg_answer::ok;
+        case msg_buttons::ok_cancel:
+            return yes_ ? msg_answer::ok : msg_answer::cancel;
+        case msg_buttons::yes_no:
+            return yes_ ? msg_answer::yes : msg_answer::no;
+        case msg_buttons::yes_no_cancel:
+            return yes_ ? msg_answer::yes : msg_answer::cancel;
+        case msg_buttons::retry_cancel:
+            return msg_answer::cancel;
+    }
+    return msg_answer::cancel;
+}
+
+void console_notifier::wait(const std::string& text) {
+    // A waiting text repeated unchanged is shown once.
+    if (text == last_wait_) return;
+    last_wait_ = text;
+    out_ << text << std::endl;
+}
+
+void console_notifier::wait_clear() {
+    last_wait_.clear();
+}
+
+void console_notifier::status(const std::string& text) {
+    if (!text.empty()) out_ << text << std::endl;
+}
+
+void console_notifier::progress(const std::string& text) {
+    if (!text.empty()) out_ << text << std::endl;
+}
+
+}  // namespace orb::shell

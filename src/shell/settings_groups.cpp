@@ -1,0 +1,176 @@
+// The settings groups, their variables and defaults, and the start-up pattern.
+#include "shell/settings_groups.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "common/codepage.h"
+
+namespace orb::shell {
+
+const std::vector<settings_group>& settings_groups() {
+    static const std::vector<settings_group> groups = {
+        {"ORB_CEN.MEM", "sys_dir", true, group_start::restore_only},
+        {"SCR.MEM", "scr_", false, group_start::restore_only},
+        {"AKT_UZUP.MEM", "akt_u", false, group_start::restore_only},
+        {"CEN_ZEW.MEM", "cen_", false, group_start::restore_or_create},
+        {"WALUTY.MEM", "wal_", false, group_start::restore_or_create},
+        {"CES.MEM", "ces_", false, group_start::restore_or_create},
+        {"VERSION.MEM", "ver_", false, group_start::not_at_start},
+    };
+    return groups;
+}
+
+namespace {
+
+std::vector<setting_def> build_defs() {
+    using V = setting_value;
+    std::vector<setting_def> d;
+    auto text = [&](std::string name, std::string initial, int width = 0) {
+        d.push_back({std::move(name), V::of_text(std::move(initial)), width});
+    };
+    auto number = [&](std::string name, double initial, int width = 0) {
+        d.push_back({std::move(name), V::of_number(initial), width});
+    };
+    auto n = [](int i) { return std::to_string(i); };
+
+    text("sys_dir", "");
+
+    text("ver_nr", "");
+    text("ver_dat", "");
+
+    number("scr_h", 60);
+    number("scr_w", 750);
+    number("scr_t", 100);
+    number("scr_l", 10);
+
+    text("akt_uzup", std::string(14, ' '), 14);
+    d.push_back({"akt_uday", V::of_date({}), 0});
+
+    text("cen_naz0", "Podstawowy");
+    number("cen_dst0", 0, 6);
+    for (int i = 1; i <= 4; ++i) {
+        text("cen_naz" + n(i), "Cennik - " + n(i));
+        text("cen_src" + n(i), "");
+        text("cen_plk" + n(i), "");
+        text("cen_frm" + n(i), "", 1);
+        text("cen_wal" + n(i), "PLN", 3);
+        number("cen_dst" + n(i), 0, 6);
+        text("cen_trg" + n(i), "");
+    }
+
+    for (int i = 1; i <= 48; ++i) {
+        text("wal_k" + n(i), "", 3);
+        text("wal_n" + n(i), "");
+    }
+
+    for (int i = 1; i <= 7; ++i) {
+        text("ces_m_" + n(i), i == 1 ? "Pobieda" : "");
+        text("ces_k_" + n(i), i == 1 ? "POB" : "");
+    }
+    return d;
+}
+
+bool starts_with(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
+
+}  // namespace
+
+const std::vector<setting_def>& setting_defs() {
+    static const std::vector<setting_def> defs = build_defs();
+    return defs;
+}
+
+const setting_def* find_setting_def(std::string_view name) {
+    for (const auto& d : setting_defs()) {
+        if (d.name == name) return &d;
+    }
+    return nullptr;
+}
+
+const settings_group* group_of(std::string_view name) {
+    for (const auto& g : settings_groups()) {
+        if (starts_with(name, g.prefix)) return &g;
+    }
+    return nullptr;
+}
+
+const settings_group* find_group(std::string_view file) {
+    std::string want = upper(file);
+    for (const auto& g : settings_groups()) {
+        if (g.file == want) return &g;
+    }
+    return nullptr;
+}
+
+void set_group_defaults(settings_store& s, const settings_group& g) {
+    for (const auto& d : setting_defs()) {
+        if (starts_with(d.name, g.prefix)) s.set(d.name, d.initial);
+    }
+}
+
+std::string group_path(const settings_group& g, const std::string& start_dir,
+                       const std::string& data_dir) {
+    std::string dir = g.in_start_folder ? start_dir : data_dir;
+    if (dir.empty()) return g.file;
+    if (dir.back() != '/') dir += '/';
+    return dir + g.file;
+}
+
+status start_group(settings_store& s, const settings_group& g, const std::string& start_dir,
+                   const std::string& data_dir, notifier& note) {
+    set_group_defaults(s, g);
+    if (g.start == group_start::not_at_start) return status::success();
+    std::string path = group_path(g, start_dir, data_dir);
+    std::error_code ec;
+    bool present = std::filesystem::exists(path, ec);
+    if (present) {
+        status st = s.restore(path);
+        if (!st) {
+            // The defaults set above stay; the file is left for a later save.
+            note.message("Nic z tego...",
+                         "Plik ustawień " + path + " jest uszkodzony: " + st.message() +
+                             "\nObowiązują ustawienia domyślne.",
+                         msg_icon::exclamation, msg_buttons::ok, 4000);
+        }
+        return st;
+    }
+    if (g.start == group_start::restore_or_create) {
+        status st = s.save(path, g.prefix);
+        if (!st) {
+            note.message("Nic z tego...",
+                         "Nie można zapisać pliku ustawień " + path + ": " + st.message(),
+                         msg_icon::exclamation, msg_buttons::ok, 4000);
+            return st;
+        }
+    }
+    return status::success();
+}
+
+status save_group_of(const settings_store& s, std::string_view name, const std::string& start_dir,
+                     const std::string& data_dir) {
+    const settings_group* g = group_of(name);
+    if (!g) return status::failure("no settings file holds \"" + std::string(name) + "\"");
+    return s.save(group_path(*g, start_dir, data_dir), g->prefix);
+}
+
+result<setting_value> value_for(std::string_view name, std::string_view text) {
+    const setting_def* d = find_setting_def(name);
+    if (!d) return status::failure("unknown settings variable \"" + std::string(name) + "\"");
+    auto v = parse_setting(d->initial.type, text);
+    if (!v) return status::failure(std::string(name) + ": " + v.message());
+    if (d->width > 0) {
+        if (v->type == setting_type::text && utf8_length(v->text) > size_t(d->width)) {
+            return status::failure(std::string(name) + ": longer than " + std::to_string(d->width) +
+                                   " characters");
+        }
+        if (v->type == setting_type::number && std::fabs(v->number) >= std::pow(10.0, d->width)) {
+            return status::failure(std::string(name) + ": more than " + std::to_string(d->width) +
+                                   " digits");
+        }
+    }
+    return v;
+}
+
+}  // namespace orb::shell

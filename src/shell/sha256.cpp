@@ -1,0 +1,179 @@
+// SHA-256, HMAC-SHA-256 and PBKDF2-HMAC-SHA-256.
+#include "shell/sha256.h"
+
+#include <cstring>
+
+namespace orb::shell {
+
+namespace {
+
+constexpr std::uint32_t k[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+constexpr std::uint32_t rotr(std::uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
+
+}  // namespace
+
+sha256::sha256()
+    : h_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      buf_{} {}
+
+void sha256::block(const std::uint8_t* p) {
+    std::uint32_t w[64];
+    for (int i = 0; i < 16; ++i) {
+        w[i] = std::uint32_t(p[4 * i]) << 24 | std::uint32_t(p[4 * i + 1]) << 16 |
+               std::uint32_t(p[4 * i + 2]) << 8 | std::uint32_t(p[4 * i + 3]);
+    }
+    for (int i = 16; i < 64; ++i) {
+        std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5], g = h_[6],
+                  h = h_[7];
+    for (int i = 0; i < 64; ++i) {
+        std::uint32_t s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
+        std::uint32_t ch = (e & f) ^ (~e & g);
+        std::uint32_t t1 = h + s1 + ch + k[i] + w[i];
+        std::uint32_t s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
+        std::uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
+        std::uint32_t t2 = s0 + maj;
+        h = g;
+        g = f;
+        f = e;
+        e = d + t1;
+        d = c;
+        c = b;
+        b = a;
+        a = t1 + t2;
+    }
+    h_[0] += a;
+    h_[1] += b;
+    h_[2] += c;
+    h_[3] += d;
+    h_[4] += e;
+    h_[5] += f;
+    h_[6] += g;
+    h_[7] += h;
+}
+
+void sha256::update(const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    total_ += n;
+    while (n > 0) {
+        std::size_t take = std::min(n, buf_.size() - used_);
+        std::memcpy(buf_.data() + used_, p, take);
+        used_ += take;
+        p += take;
+        n -= take;
+        if (used_ == buf_.size()) {
+            block(buf_.data());
+            used_ = 0;
+        }
+    }
+}
+
+sha256_digest sha256::finish() {
+    std::uint64_t bits = total_ * 8;
+    std::uint8_t pad = 0x80;
+    update(&pad, 1);
+    std::uint8_t zero = 0;
+    while (used_ != 56) update(&zero, 1);
+    std::uint8_t len[8];
+    for (int i = 0; i < 8; ++i) len[i] = std::uint8_t(bits >> (56 - 8 * i));
+    update(len, 8);
+    sha256_digest out;
+    for (int i = 0; i < 8; ++i) {
+        out[4 * i] = std::uint8_t(h_[i] >> 24);
+        out[4 * i + 1] = std::uint8_t(h_[i] >> 16);
+        out[4 * i + 2] = std::uint8_t(h_[i] >> 8);
+        out[4 * i + 3] = std::uint8_t(h_[i]);
+    }
+    return out;
+}
+
+sha256_digest sha256_of(std::string_view data) {
+    sha256 s;
+    s.update(data);
+    return s.finish();
+}
+
+namespace {
+
+// The two hash states of HMAC after the key's inner and outer pads; a copy
+// of each finishes one HMAC, so PBKDF2 pads the key only once.
+struct hmac_key {
+    sha256 inner, outer;
+    explicit hmac_key(std::string_view key) {
+        std::uint8_t k0[64] = {};
+        if (key.size() > 64) {
+            auto d = sha256_of(key);
+            std::memcpy(k0, d.data(), d.size());
+        } else {
+            std::memcpy(k0, key.data(), key.size());
+        }
+        std::uint8_t ipad[64], opad[64];
+        for (int i = 0; i < 64; ++i) {
+            ipad[i] = k0[i] ^ 0x36;
+            opad[i] = k0[i] ^ 0x5c;
+        }
+        inner.update(ipad, 64);
+        outer.update(opad, 64);
+    }
+    sha256_digest mac(const void* data, std::size_t n) const {
+        sha256 i = inner;
+        i.update(data, n);
+        auto ih = i.finish();
+        sha256 o = outer;
+        o.update(ih.data(), ih.size());
+        return o.finish();
+    }
+};
+
+}  // namespace
+
+sha256_digest hmac_sha256(std::string_view key, std::string_view data) {
+    return hmac_key(key).mac(data.data(), data.size());
+}
+
+std::string pbkdf2_hmac_sha256(std::string_view password, std::string_view salt, int iterations,
+                               std::size_t out_len) {
+    const hmac_key key(password);
+    std::string out;
+    for (std::uint32_t block_nr = 1; out.size() < out_len; ++block_nr) {
+        std::string s(salt);
+        for (int i = 3; i >= 0; --i) s.push_back(char(std::uint8_t(block_nr >> (8 * i))));
+        auto u = key.mac(s.data(), s.size());
+        auto t = u;
+        for (int i = 1; i < iterations; ++i) {
+            u = key.mac(u.data(), u.size());
+            for (std::size_t j = 0; j < t.size(); ++j) t[j] ^= u[j];
+        }
+        std::size_t take = std::min(t.size(), out_len - out.size());
+        out.append(reinterpret_cast<const char*>(t.data()), take);
+    }
+    return out;
+}
+
+std::string to_hex(std::string_view bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+}  // namespace orb::shell
