@@ -1,0 +1,88 @@
+// The inside of a database, shared by database.cpp and the table cursor:
+// the connection, its statement cache, the advisory locks and the helpers
+// that report SQLite failures to the error handler. Not for use outside the
+// store's engine.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/database.h"
+#include "store/error_map.h"
+#include "store/table_lock.h"
+
+namespace orb::store {
+
+struct database::impl {
+    sqlite3* db = nullptr;
+    std::string path;      // "" for memory
+    std::string data_dir;  // with a trailing "/"
+    std::string name;      // container name ("CEN")
+    std::string lock_dir;  // "" for memory
+    access mode = access::shared;
+    error_sink* errors = nullptr;
+    std::unique_ptr<file_lock> container_lock;
+    memory_locks mem_locks;
+    // Tables this database has open, by name: shared and exclusive openers.
+    std::map<std::string, std::pair<int, int>> open_tables;
+    std::map<std::string, sqlite3_stmt*> stmts;
+    int tx_depth = 0;
+    // Bumped by every change of a stored structure, so open cursors reload it.
+    uint64_t generation = 0;
+
+    ~impl();
+    bool memory() const { return path.empty(); }
+    std::string container_file() const;
+
+    // A cached, reset statement; nullptr (with rc set) when it does not compile.
+    sqlite3_stmt* prepare(const std::string& sql, int* rc);
+    void clear_cache();
+
+    // Reports an SQLite failure about a table ("" for the container) and
+    // tells whether to retry.
+    bool report_sqlite(int rc, std::string_view table, const std::string& operation,
+                       const char* procedure, int line);
+    bool report(int number, std::string_view table, file_part part, std::string_view detail,
+                const std::string& operation, const char* procedure, int line);
+
+    // Runs sql (no parameters, no rows wanted), with retry; false after a report.
+    bool exec(const std::string& sql, std::string_view table, const std::string& operation,
+              const char* procedure, int line);
+
+    // Takes the table's advisory lock; nullptr-equivalent false when refused
+    // (reported). Memory databases use mem_locks.
+    struct table_lock_handle {
+        std::unique_ptr<file_lock> file;
+        std::string name;
+        access mode = access::shared;
+        bool held = false;
+    };
+    bool lock_table(const std::string& table, access mode, table_lock_handle& out,
+                    const std::string& operation, const char* procedure, int line);
+    void unlock_table(table_lock_handle& h);
+    // Whether a structure change of table may go ahead: this database holds it
+    // exclusively through an open cursor, or nobody has it open (an exclusive
+    // lock is taken for the change and held in guard).
+    bool lock_for_change(const std::string& table, table_lock_handle& guard,
+                         const std::string& operation, const char* procedure, int line);
+};
+
+std::unique_ptr<table> make_sqlite_table(database& db, table_def def, access mode,
+                                         database::impl::table_lock_handle lock);
+
+// SQL text of a quoted identifier and of a tag's key column.
+inline std::string quote_ident(std::string_view n) {
+    return "\"" + std::string(n) + "\"";
+}
+inline std::string tag_column(std::string_view tag) {
+    return "\"_k_" + std::string(tag) + "\"";
+}
+
+}  // namespace orb::store

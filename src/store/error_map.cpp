@@ -1,0 +1,164 @@
+#include "store/error_map.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+#include "common/codepage.h"
+
+namespace orb::store {
+
+// SQLite result code                         -> handler number
+//   SQLITE_BUSY (after the busy time-out)     -> 108 file locked by another user
+//   SQLITE_BUSY_SNAPSHOT, SQLITE_LOCKED       -> 109 record in use (a write conflict)
+//   SQLITE_CORRUPT*, SQLITE_NOTADB            -> 2091 table damaged
+//   SQLITE_CANTOPEN                           -> 1 file does not exist
+//   SQLITE_READONLY*                          -> 1718 file is read-only
+//   SQLITE_PERM, SQLITE_AUTH                  -> 1705 access denied
+//   SQLITE_FULL, SQLITE_IOERR*                -> 1426 cannot create / write the file
+//   SQLITE_CONSTRAINT_CHECK, SQLITE_TOOBIG,
+//   SQLITE_RANGE, SQLITE_MISMATCH             -> 39 value does not fit its field
+//   SQLITE_CONSTRAINT (others), SQLITE_ERROR  -> 1426 (the statement could not be carried out)
+// errno value                                -> handler number
+//   EWOULDBLOCK/EAGAIN (flock refused)        -> 108
+//   ENOENT, ENOTDIR                           -> 1
+//   EACCES, EPERM                             -> 1705
+//   EROFS                                     -> 1718
+//   ENAMETOOLONG, EINVAL                      -> 202 invalid path or file name
+//   ENOSPC, EDQUOT, EEXIST, others            -> 1426
+int error_number_for_sqlite(int code) {
+    switch (code) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return 0;
+        case SQLITE_BUSY_SNAPSHOT:
+            return err::record_locked;
+        default:
+            break;
+    }
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+            return err::file_locked;
+        case SQLITE_LOCKED:
+            return err::record_locked;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return err::table_damaged;
+        case SQLITE_CANTOPEN:
+            return err::file_not_found;
+        case SQLITE_READONLY:
+            return err::read_only;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return err::access_denied;
+        case SQLITE_TOOBIG:
+        case SQLITE_RANGE:
+        case SQLITE_MISMATCH:
+            return err::numeric_overflow;
+        case SQLITE_CONSTRAINT:
+            return code == SQLITE_CONSTRAINT_CHECK || code == SQLITE_CONSTRAINT_NOTNULL
+                       ? err::numeric_overflow
+                       : err::cannot_create;
+        default:
+            return err::cannot_create;
+    }
+}
+
+int error_number_for_errno(int e) {
+    switch (e) {
+        case 0:
+            return 0;
+        case EWOULDBLOCK:
+            return err::file_locked;
+        case ENOENT:
+        case ENOTDIR:
+            return err::file_not_found;
+        case EACCES:
+        case EPERM:
+            return err::access_denied;
+        case EROFS:
+            return err::read_only;
+        case ENAMETOOLONG:
+        case EINVAL:
+            return err::bad_path;
+        default:
+            return err::cannot_create;
+    }
+}
+
+std::string file_label(std::string_view table, file_part part, std::string_view container_file) {
+    switch (part) {
+        case file_part::data:
+            return upper(table) + ".DBF";
+        case file_part::index:
+            return upper(table) + ".CDX";
+        case file_part::container:
+            return std::string(container_file);
+    }
+    return std::string(table);
+}
+
+std::string error_message(int number, std::string_view file, std::string_view detail) {
+    const std::string f = "'" + std::string(file) + "'";
+    std::string m;
+    switch (number) {
+        case err::file_not_found:
+            m = "Plik " + f + " nie istnieje";
+            break;
+        case err::file_in_use:
+            m = "Plik " + f + " jest w użyciu";
+            break;
+        case err_ext::variable_not_found:
+            m = "Nie znaleziono pola w pliku " + f;
+            break;
+        case err::numeric_overflow:
+            m = "Wartość nie mieści się w polu pliku " + f;
+            break;
+        case err::file_locked:
+            m = "Plik " + f + " jest używany przez innego użytkownika";
+            break;
+        case err::record_locked:
+            m = "Rekord pliku " + f + " jest używany przez innego użytkownika";
+            break;
+        case err_ext::exclusive_required:
+            m = "Plik " + f + " musi być otwarty na wyłączność";
+            break;
+        case err::bad_path:
+            m = "Niepoprawna ścieżka lub nazwa pliku " + f;
+            break;
+        case err::cannot_create:
+            m = "Nie można utworzyć lub zapisać pliku " + f;
+            break;
+        case err::tag_not_found:
+            m = "Nie znaleziono znacznika indeksu w pliku " + f;
+            break;
+        case err::access_denied:
+            m = "Odmowa dostępu do pliku " + f;
+            break;
+        case err::read_only:
+            m = "Plik " + f + " jest tylko do odczytu";
+            break;
+        case err::table_damaged:
+            m = "Plik " + f + " jest uszkodzony";
+            break;
+        default:
+            m = "Błąd pliku " + f;
+            break;
+    }
+    if (!detail.empty()) m += " - " + std::string(detail);
+    return m;
+}
+
+bool report_error(error_sink& sink, int number, std::string message, std::string operation,
+                  std::string procedure, int line) {
+    error_info e;
+    e.number = number;
+    e.message = std::move(message);
+    e.operation = std::move(operation);
+    e.procedure = std::move(procedure);
+    e.line = line;
+    return sink.report(e) == error_action::retry;
+}
+
+}  // namespace orb::store

@@ -1,0 +1,44 @@
+// The one place where SQLite result codes and errno values become the error
+// handler's numbers (orb::err::*), and where the engine's reports are built.
+// Every report carries the number, a Polish message, the failing operation,
+// the procedure and a line. A damaged table's message names its file between
+// apostrophes ("Plik 'ZAM_PART.DBF' jest uszkodzony"), because the repair
+// reads the file name between the first two apostrophes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/error_sink.h"
+
+namespace orb::store {
+
+// Numbers the engine reports beyond those of common/error_sink.h.
+namespace err_ext {
+inline constexpr int variable_not_found = 12;   // a field name the table lacks
+inline constexpr int exclusive_required = 110;  // pack/zap/... on a shared table
+}  // namespace err_ext
+
+// Which file a condition concerns: the table's data, its index tags, or the
+// container as a whole. Used to name the file in the message.
+enum class file_part { data, index, container };
+
+// The handler's number for an SQLite (extended) result code; 0 for codes that
+// are not errors (SQLITE_OK, SQLITE_ROW, SQLITE_DONE).
+int error_number_for_sqlite(int extended_code);
+// The handler's number for an errno value of a file operation.
+int error_number_for_errno(int errno_value);
+
+// The file name a message shows: "ZAM_PART.DBF", "ZAM_PART.CDX", or the
+// container's own file name.
+std::string file_label(std::string_view table, file_part part, std::string_view container_file);
+
+// The message text for a handler number about a file; detail (the engine's
+// own text) is appended after " - " when not empty.
+std::string error_message(int number, std::string_view file, std::string_view detail = {});
+
+// Sends a report to the sink and tells whether the operation should run again.
+bool report_error(error_sink& sink, int number, std::string message, std::string operation,
+                  std::string procedure, int line);
+
+}  // namespace orb::store

@@ -1,0 +1,757 @@
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "common/codepage.h"
+#include "store/database_impl.h"
+#include "store/field_codec.h"
+#include "store/key_expr.h"
+#include "store/table.h"
+
+namespace orb::store {
+
+namespace {
+
+// A parameter of a statement, bound by type.
+struct param {
+    enum kind_t { null, text, real, integer } kind = null;
+    std::string s;
+    double d = 0;
+    int64_t i = 0;
+    static param of_text(std::string v) { return {text, std::move(v), 0, 0}; }
+    static param of_real(double v) { return {real, {}, v, 0}; }
+    static param of_int(int64_t v) { return {integer, {}, 0, v}; }
+};
+
+void bind(sqlite3_stmt* st, int idx, const param& p) {
+    switch (p.kind) {
+        case param::null:
+            sqlite3_bind_null(st, idx);
+            break;
+        case param::text:
+            sqlite3_bind_text(st, idx, p.s.data(), static_cast<int>(p.s.size()), SQLITE_TRANSIENT);
+            break;
+        case param::real:
+            sqlite3_bind_double(st, idx, p.d);
+            break;
+        case param::integer:
+            sqlite3_bind_int64(st, idx, p.i);
+            break;
+    }
+}
+
+// The stored form of a checked value of a field.
+param stored(const field_def& f, const value& v) {
+    switch (f.type) {
+        case 'N':
+            return param::of_real(std::get<double>(v));
+        case 'D': {
+            auto s = iso_date(std::get<date_time>(v));
+            return s ? param::of_text(*s) : param{};
+        }
+        case 'T': {
+            auto s = iso_date_time(std::get<date_time>(v));
+            return s ? param::of_text(*s) : param{};
+        }
+        case 'L':
+            return param::of_int(std::get<bool>(v) ? 1 : 0);
+        default:
+            return param::of_text(std::get<std::string>(v));
+    }
+}
+
+std::string column_text(sqlite3_stmt* st, int i) {
+    const unsigned char* t = sqlite3_column_text(st, i);
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<size_t>(sqlite3_column_bytes(st, i)))
+             : std::string();
+}
+
+value read_value(const field_def& f, sqlite3_stmt* st, int i) {
+    const bool null = sqlite3_column_type(st, i) == SQLITE_NULL;
+    switch (f.type) {
+        case 'N':
+            return null ? 0.0 : sqlite3_column_double(st, i);
+        case 'D':
+        case 'T': {
+            if (null) return date_time{};
+            auto d = parse_iso(column_text(st, i));
+            return d ? *d : date_time{};
+        }
+        case 'L':
+            return !null && sqlite3_column_int(st, i) != 0;
+        default:
+            return utf8_pad(column_text(st, i), static_cast<size_t>(f.width));
+    }
+}
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+const char* op_sql(condition::op o) {
+    switch (o) {
+        case condition::eq:
+            return " = ";
+        case condition::ne:
+            return " <> ";
+        case condition::lt:
+            return " < ";
+        case condition::le:
+            return " <= ";
+        case condition::gt:
+            return " > ";
+        case condition::ge:
+            return " >= ";
+        default:
+            return " = ";
+    }
+}
+
+// Sorts after every key that starts with a prefix: 0xFF never occurs in UTF-8.
+std::string prefix_end(std::string_view prefix) {
+    return std::string(prefix) + "\xff";
+}
+
+// A key as a number in [0, 1) from its first bytes after a common prefix,
+// for proportional positions.
+double key_fraction(const std::string& k, size_t skip) {
+    double v = 0, scale = 1.0 / 256;
+    for (size_t i = skip; i < k.size() && i < skip + 6; ++i) {
+        v += static_cast<unsigned char>(k[i]) * scale;
+        scale /= 256;
+    }
+    return v;
+}
+
+class sqlite_table final : public table {
+  public:
+    sqlite_table(database& db, table_def def, access mode, database::impl::table_lock_handle lock)
+        : db_(db), d_(db.internals()), mode_(mode), lock_(std::move(lock)) {
+        load(std::move(def));
+        go_top();
+    }
+    ~sqlite_table() override { d_.unlock_table(lock_); }
+
+    const table_def& def() const override { return def_; }
+    const std::string& name() const override { return def_.name; }
+    access mode() const override { return mode_; }
+    database& db() const override { return db_; }
+
+    bool set_order(int n, bool desc) override {
+        sync();
+        if (n < 0 || n > static_cast<int>(def_.tags.size())) {
+            report(err::tag_not_found, file_part::index, "order " + std::to_string(n),
+                   "SET ORDER TO " + std::to_string(n), "table::set_order", __LINE__);
+            return false;
+        }
+        order_ = n;
+        desc_ = desc;
+        return true;
+    }
+
+    bool set_order(std::string_view tag, bool desc) override {
+        sync();
+        const std::string t = lower(tag);
+        for (size_t i = 0; i < def_.tags.size(); ++i)
+            if (def_.tags[i].name == t) return set_order(static_cast<int>(i + 1), desc);
+        report(err::tag_not_found, file_part::index, t, "SET ORDER TO TAG " + t, "table::set_order",
+               __LINE__);
+        return false;
+    }
+
+    int order() const override {
+        sync();
+        return order_;
+    }
+    bool descending() const override { return desc_; }
+
+    void set_filter(std::vector<condition> filter) override {
+        sync();
+        filter_ = std::move(filter);
+        compile_filter();
+    }
+    void set_show_deleted(bool show) override { show_deleted_ = show; }
+
+    void go_top() override {
+        sync();
+        auto rows = walk(true, bound::none, 1, "GO TOP");
+        position(rows, 1, true);
+    }
+
+    void go_bottom() override {
+        sync();
+        auto rows = walk(false, bound::none, 1, "GO BOTTOM");
+        position(rows, 1, false);
+    }
+
+    bool go(int64_t rec) override {
+        sync();
+        auto rows =
+            select("SELECT " + cols_ + " FROM " + qname_ + " WHERE recno = ?", {param::of_int(rec)},
+                   "GO " + std::to_string(rec), "table::go", __LINE__);
+        if (rows.empty()) return false;
+        set_current(rows.front());
+        return true;
+    }
+
+    int64_t skip(int64_t n) override {
+        sync();
+        if (n == 0) {
+            if (has_) go(cur_.recno);
+            return 0;
+        }
+        const bool fwd = n > 0;
+        const int64_t count = fwd ? n : -n;
+        std::vector<row_data> rows;
+        const std::string op = "SKIP " + std::to_string(n);
+        if (has_)
+            rows = walk(fwd, bound::after, count, op);
+        else if ((fwd && bof_) || (!fwd && eof_))
+            rows = walk(fwd, bound::none, count, op);
+        position(rows, count, fwd);
+        return static_cast<int64_t>(rows.size());
+    }
+
+    bool eof() const override { return eof_; }
+    bool bof() const override { return bof_; }
+    int64_t recno() const override { return has_ ? cur_.recno : 0; }
+
+    bool seek(std::string_view prefix, bool near) override {
+        sync();
+        const std::string op = "SEEK '" + std::string(prefix) + "'";
+        if (order_ == 0) {
+            report(err::tag_not_found, file_part::index, "brak aktywnego indeksu", op,
+                   "table::seek", __LINE__);
+            return false;
+        }
+        const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
+        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1" + base_where();
+        std::vector<param> ps = filter_params_;
+        if (!desc_) {
+            sql += " AND " + k + " >= ? ORDER BY " + k + ", recno LIMIT 1";
+            ps.push_back(param::of_text(std::string(prefix)));
+        } else {
+            // The first match in descending order is the greatest key that
+            // starts with the prefix; when none does, the greatest key below.
+            sql += " AND " + k + " < ? ORDER BY " + k + " DESC, recno DESC LIMIT 1";
+            ps.push_back(param::of_text(prefix_end(prefix)));
+        }
+        auto rows = select(sql, ps, op, "table::seek", __LINE__);
+        const bool found =
+            !rows.empty() && rows.front().keys[static_cast<size_t>(order_ - 1)].starts_with(prefix);
+        if (found || (near && !rows.empty())) {
+            set_current(rows.front());
+        } else {
+            clear_current();
+            eof_ = true;
+        }
+        return found;
+    }
+
+    std::string key() const override {
+        if (!has_ || order_ == 0) return {};
+        return cur_.keys[static_cast<size_t>(order_ - 1)];
+    }
+
+    std::string eval_key(std::string_view expr) const override {
+        auto it = exprs_.find(std::string(expr));
+        if (it == exprs_.end()) {
+            auto k = key_expr::parse(expr, def_);
+            if (!k) {
+                report(err_ext::variable_not_found, file_part::index, k.message(),
+                       "EVALUATE " + std::string(expr), "table::eval_key", __LINE__);
+                return {};
+            }
+            it = exprs_.emplace(std::string(expr), std::move(*k)).first;
+        }
+        return it->second.eval(has_ ? cur_.values : blank_values());
+    }
+
+    value get(std::string_view field) const override {
+        const int i = field_index(field, "table::get");
+        if (i < 0) return std::string();
+        return has_ ? cur_.values[static_cast<size_t>(i)]
+                    : blank_value(def_.fields[static_cast<size_t>(i)]);
+    }
+    std::string text(std::string_view field) const override {
+        value v = get(field);
+        if (auto* s = std::get_if<std::string>(&v)) return *s;
+        return {};
+    }
+    double number(std::string_view field) const override {
+        value v = get(field);
+        if (auto* d = std::get_if<double>(&v)) return *d;
+        return 0;
+    }
+    date_time date(std::string_view field) const override {
+        value v = get(field);
+        if (auto* d = std::get_if<date_time>(&v)) return *d;
+        return {};
+    }
+    bool logical(std::string_view field) const override {
+        value v = get(field);
+        if (auto* b = std::get_if<bool>(&v)) return *b;
+        return false;
+    }
+    record current() const override {
+        record r;
+        const std::vector<value> vals = has_ ? cur_.values : blank_values();
+        for (size_t i = 0; i < def_.fields.size(); ++i) r.push_back({def_.fields[i].name, vals[i]});
+        return r;
+    }
+    bool deleted() const override { return has_ && cur_.deleted; }
+
+    bool replace(std::string_view field, const value& v) override {
+        return replace(record{{std::string(field), v}});
+    }
+
+    bool replace(const record& fields) override {
+        sync();
+        if (!has_) return false;
+        std::vector<std::pair<size_t, param>> vals;
+        if (!check_record(fields, "REPLACE", vals)) return false;
+        if (vals.empty()) return true;
+        std::string sql = "UPDATE " + qname_ + " SET ";
+        std::vector<param> ps;
+        for (size_t i = 0; i < vals.size(); ++i) {
+            sql += (i ? ", " : "") + quote_ident(def_.fields[vals[i].first].name) + " = ?";
+            ps.push_back(vals[i].second);
+        }
+        sql += " WHERE recno = ?";
+        ps.push_back(param::of_int(cur_.recno));
+        if (!write(sql, ps, "REPLACE", "table::replace", __LINE__)) return false;
+        return go(cur_.recno);
+    }
+
+    bool append(const record& fields) override {
+        sync();
+        std::vector<std::pair<size_t, param>> vals;
+        if (!check_record(fields, "APPEND", vals)) return false;
+        std::string sql = "INSERT INTO " + qname_;
+        std::vector<param> ps;
+        if (vals.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            std::string names, marks;
+            for (size_t i = 0; i < vals.size(); ++i) {
+                names += (i ? ", " : "") + quote_ident(def_.fields[vals[i].first].name);
+                marks += i ? ", ?" : "?";
+                ps.push_back(vals[i].second);
+            }
+            sql += "(" + names + ") VALUES (" + marks + ")";
+        }
+        if (!write(sql, ps, "APPEND", "table::append", __LINE__)) return false;
+        return go(sqlite3_last_insert_rowid(d_.db));
+    }
+
+    bool append_blank() override { return append({}); }
+
+    bool remove() override { return mark(true); }
+    bool recall() override { return mark(false); }
+
+    bool pack() override {
+        sync();
+        if (!need_exclusive("PACK")) return false;
+        const std::string t = "_orb_renumber";
+        const bool ok =
+            db_.begin() &&
+            write("DELETE FROM " + qname_ + " WHERE _deleted <> 0", {}, "PACK", "table::pack",
+                  __LINE__) &&
+            d_.exec("DROP TABLE IF EXISTS temp." + t, def_.name, "PACK", "table::pack", __LINE__) &&
+            d_.exec("CREATE TEMP TABLE " + t + "(old INTEGER PRIMARY KEY, new INTEGER NOT NULL)",
+                    def_.name, "PACK", "table::pack", __LINE__) &&
+            d_.exec("INSERT INTO temp." + t +
+                        " SELECT recno, row_number() OVER (ORDER BY recno) FROM " + qname_,
+                    def_.name, "PACK", "table::pack", __LINE__) &&
+            // Two steps, so no number is ever held by two records at once.
+            d_.exec("UPDATE " + qname_ + " SET recno = -m.new FROM temp." + t +
+                        " AS m WHERE m.old = " + qname_ + ".recno AND m.old <> m.new",
+                    def_.name, "PACK", "table::pack", __LINE__) &&
+            d_.exec("UPDATE " + qname_ + " SET recno = -recno WHERE recno < 0", def_.name, "PACK",
+                    "table::pack", __LINE__) &&
+            d_.exec("DROP TABLE temp." + t, def_.name, "PACK", "table::pack", __LINE__);
+        if (!ok) {
+            db_.rollback();
+            return false;
+        }
+        if (!db_.commit()) return false;
+        go_top();
+        return true;
+    }
+
+    bool zap() override {
+        sync();
+        if (!need_exclusive("ZAP")) return false;
+        if (!write("DELETE FROM " + qname_, {}, "ZAP", "table::zap", __LINE__)) return false;
+        go_top();
+        return true;
+    }
+
+    int64_t reccount() const override {
+        sync();
+        int64_t n = 0;
+        select_scalar("SELECT count(*) FROM " + qname_, n, "RECCOUNT()", "table::reccount",
+                      __LINE__);
+        return n;
+    }
+
+    std::vector<row> fetch(int n) const override {
+        sync();
+        std::vector<row> out;
+        if (n == 0) return out;
+        const bool fwd = n > 0;
+        const int64_t count = fwd ? n : -static_cast<int64_t>(n);
+        std::vector<row_data> rows;
+        if (has_)
+            rows = walk(fwd, bound::from, count, "FETCH");
+        else if ((fwd && bof_) || (!fwd && eof_))
+            rows = walk(fwd, bound::none, count, "FETCH");
+        for (auto& r : rows) out.push_back({r.recno, r.deleted, std::move(r.values)});
+        return out;
+    }
+
+    double position_estimate() const override {
+        sync();
+        if (!has_) return eof_ ? 1.0 : 0.0;
+        double p;
+        if (order_ == 0) {
+            int64_t lo = 0, hi = 0;
+            select_scalar("SELECT min(recno) FROM " + qname_, lo, "POSITION", "table::position",
+                          __LINE__);
+            select_scalar("SELECT max(recno) FROM " + qname_, hi, "POSITION", "table::position",
+                          __LINE__);
+            p = hi > lo ? static_cast<double>(cur_.recno - lo) / static_cast<double>(hi - lo) : 0;
+        } else {
+            const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
+            std::string lo, hi;
+            select_text("SELECT min(" + k + ") FROM " + qname_, lo);
+            select_text("SELECT max(" + k + ") FROM " + qname_, hi);
+            const std::string& cur = cur_.keys[static_cast<size_t>(order_ - 1)];
+            size_t common = 0;
+            while (common < lo.size() && common < hi.size() && lo[common] == hi[common]) ++common;
+            const double a = key_fraction(lo, common), b = key_fraction(hi, common),
+                         c = key_fraction(cur, common);
+            p = b > a ? (c - a) / (b - a) : 0;
+        }
+        p = std::clamp(p, 0.0, 1.0);
+        return desc_ ? 1.0 - p : p;
+    }
+
+  private:
+    struct row_data {
+        int64_t recno = 0;
+        bool deleted = false;
+        std::vector<value> values;
+        std::vector<std::string> keys;
+    };
+    enum class bound { none, after, from };
+
+    void load(table_def def) {
+        def_ = std::move(def);
+        gen_ = d_.generation;
+        qname_ = quote_ident(def_.name);
+        cols_ = "recno, _deleted";
+        for (const field_def& f : def_.fields) cols_ += ", " + quote_ident(f.name);
+        for (const tag_def& t : def_.tags) cols_ += ", " + tag_column(t.name);
+        exprs_.clear();
+        if (order_ > static_cast<int>(def_.tags.size())) order_ = 0;
+        compile_filter();
+    }
+
+    // Reloads the structure when it has been changed since it was read. The
+    // cursor's reading members call it too: the reload is not a visible
+    // change of the table object, and tables are never created const.
+    void sync() const { const_cast<sqlite_table*>(this)->reload_if_changed(); }
+    void reload_if_changed() {
+        if (gen_ == d_.generation) return;
+        auto def = db_.stored_structure(def_.name);
+        if (def) load(std::move(*def));
+        gen_ = d_.generation;
+        if (has_ && !go(cur_.recno)) clear_current();
+    }
+
+    std::vector<value> blank_values() const {
+        std::vector<value> v;
+        for (const field_def& f : def_.fields) v.push_back(blank_value(f));
+        return v;
+    }
+
+    bool report(int number, file_part part, std::string_view detail, const std::string& op,
+                const char* proc, int line) const {
+        return d_.report(number, def_.name, part, detail, op, proc, line);
+    }
+
+    int field_index(std::string_view field, const char* proc) const {
+        const field_def* f = def_.field(field);
+        if (!f) {
+            report(err_ext::variable_not_found, file_part::data, upper(field),
+                   "FIELD " + upper(field), proc, __LINE__);
+            return -1;
+        }
+        return static_cast<int>(f - def_.fields.data());
+    }
+
+    std::string base_where() const {
+        std::string w = show_deleted_ ? "" : " AND _deleted = 0";
+        return w + filter_sql_;
+    }
+
+    void compile_filter() {
+        filter_sql_.clear();
+        filter_params_.clear();
+        for (const condition& c : filter_) {
+            const field_def* f = def_.field(c.field);
+            std::string problem;
+            std::string expr;
+            param p;
+            if (!f) {
+                problem = "nieznane pole '" + upper(c.field) + "'";
+            } else {
+                const std::string col = quote_ident(f->name);
+                const bool text_op = c.o == condition::starts_with || c.o == condition::contains;
+                if (f->type == 'C') {
+                    if (const auto* s = std::get_if<std::string>(&c.v)) {
+                        std::string v = text_op ? *s : rtrim(*s);
+                        std::string lhs = col;
+                        // A prefix that ends in blanks is compared with the padded text.
+                        if (c.o == condition::starts_with && !v.empty() && v.back() == ' ')
+                            lhs = "orb_pad(" + col + "," + std::to_string(f->width) + ")";
+                        if (c.ignore_case) {
+                            lhs = "orb_upper(" + lhs + ")";
+                            v = upper(v);
+                        }
+                        p = param::of_text(v);
+                        if (c.o == condition::starts_with)
+                            expr = "instr(" + lhs + ", ?) = 1";
+                        else if (c.o == condition::contains)
+                            expr = "instr(" + lhs + ", ?) > 0";
+                        else
+                            expr = lhs + op_sql(c.o) + "?";
+                    } else {
+                        problem = "wartość niewłaściwego typu";
+                    }
+                } else if (text_op) {
+                    problem = "warunek tekstowy na polu typu " + std::string(1, f->type);
+                } else if (f->type == 'N' && std::holds_alternative<double>(c.v)) {
+                    p = param::of_real(std::get<double>(c.v));
+                    expr = col + op_sql(c.o) + "?";
+                } else if ((f->type == 'D' || f->type == 'T') &&
+                           std::holds_alternative<date_time>(c.v)) {
+                    const date_time& d = std::get<date_time>(c.v);
+                    auto s = f->type == 'D' ? iso_date(d) : iso_date_time(d);
+                    p = param::of_text(s ? *s : std::string());
+                    expr = "coalesce(" + col + ", '')" + op_sql(c.o) + "?";
+                } else if (f->type == 'L' && std::holds_alternative<bool>(c.v)) {
+                    p = param::of_int(std::get<bool>(c.v) ? 1 : 0);
+                    expr = col + op_sql(c.o) + "?";
+                } else {
+                    problem = "wartość niewłaściwego typu";
+                }
+            }
+            if (!problem.empty()) {
+                // A filter that cannot be built shows nothing rather than everything.
+                report(f ? err::numeric_overflow : err_ext::variable_not_found, file_part::data,
+                       problem, "SET FILTER TO " + upper(c.field), "table::set_filter", __LINE__);
+                filter_sql_ = " AND 0";
+                filter_params_.clear();
+                return;
+            }
+            filter_sql_ += " AND " + expr;
+            filter_params_.push_back(std::move(p));
+        }
+    }
+
+    // Reads rows in the current order (fwd false: against it), from the
+    // current record (bound::from includes it, bound::after skips it) or
+    // from the start (bound::none), at most limit of them.
+    std::vector<row_data> walk(bool fwd, bound b, int64_t limit, const std::string& op) const {
+        const bool asc = fwd != desc_;
+        const char* dir = asc ? "" : " DESC";
+        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1" + base_where();
+        std::vector<param> ps = filter_params_;
+        const char* cmp =
+            asc ? (b == bound::from ? " >= " : " > ") : (b == bound::from ? " <= " : " < ");
+        if (order_ == 0) {
+            if (b != bound::none) {
+                sql += std::string(" AND recno") + cmp + "?";
+                ps.push_back(param::of_int(cur_.recno));
+            }
+            sql += std::string(" ORDER BY recno") + dir;
+        } else {
+            const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
+            if (b != bound::none) {
+                sql += " AND (" + k + ", recno)" + cmp + "(?, ?)";
+                ps.push_back(param::of_text(cur_.keys[static_cast<size_t>(order_ - 1)]));
+                ps.push_back(param::of_int(cur_.recno));
+            }
+            sql += " ORDER BY " + k + dir + ", recno" + dir;
+        }
+        sql += " LIMIT ?";
+        ps.push_back(param::of_int(limit));
+        return select(sql, ps, op, "table::walk", __LINE__);
+    }
+
+    // Makes the last of rows current when there are count of them, else
+    // moves past the end (fwd) or the start.
+    void position(const std::vector<row_data>& rows, int64_t count, bool fwd) {
+        if (!rows.empty() && static_cast<int64_t>(rows.size()) == count) {
+            set_current(rows.back());
+            return;
+        }
+        clear_current();
+        if (fwd)
+            eof_ = true;
+        else
+            bof_ = true;
+        if (rows.empty() && count == 1 && reccount_visible_empty()) eof_ = bof_ = true;
+    }
+
+    // Whether no record is visible at all (then eof and bof are both true).
+    bool reccount_visible_empty() const { return walk(true, bound::none, 1, "EMPTY()").empty(); }
+
+    void set_current(row_data r) {
+        cur_ = std::move(r);
+        has_ = true;
+        eof_ = bof_ = false;
+    }
+    void clear_current() {
+        has_ = false;
+        eof_ = bof_ = false;
+        cur_ = {};
+    }
+
+    row_data decode(sqlite3_stmt* st) const {
+        row_data r;
+        r.recno = sqlite3_column_int64(st, 0);
+        r.deleted = sqlite3_column_int(st, 1) != 0;
+        int i = 2;
+        for (const field_def& f : def_.fields) r.values.push_back(read_value(f, st, i++));
+        for (size_t t = 0; t < def_.tags.size(); ++t) r.keys.push_back(column_text(st, i++));
+        return r;
+    }
+
+    // Runs a query with parameters, with the handler's retry; no rows after
+    // a failure that the handler let pass.
+    std::vector<row_data> select(const std::string& sql, const std::vector<param>& ps,
+                                 const std::string& op, const char* proc, int line) const {
+        for (;;) {
+            std::vector<row_data> rows;
+            int rc = SQLITE_OK;
+            sqlite3_stmt* st = d_.prepare(sql, &rc);
+            if (st) {
+                for (size_t i = 0; i < ps.size(); ++i) bind(st, static_cast<int>(i + 1), ps[i]);
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows.push_back(decode(st));
+                sqlite3_reset(st);
+                if (rc == SQLITE_DONE) return rows;
+            }
+            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line))
+                return {};
+        }
+    }
+
+    bool select_scalar(const std::string& sql, int64_t& out, const std::string& op,
+                       const char* proc, int line) const {
+        for (;;) {
+            int rc = SQLITE_OK;
+            sqlite3_stmt* st = d_.prepare(sql, &rc);
+            if (st) {
+                rc = sqlite3_step(st);
+                if (rc == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+                sqlite3_reset(st);
+                if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+            }
+            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line))
+                return false;
+        }
+    }
+
+    void select_text(const std::string& sql, std::string& out) const {
+        int rc = SQLITE_OK;
+        sqlite3_stmt* st = d_.prepare(sql, &rc);
+        if (!st) return;
+        if (sqlite3_step(st) == SQLITE_ROW) out = column_text(st, 0);
+        sqlite3_reset(st);
+    }
+
+    bool write(const std::string& sql, const std::vector<param>& ps, const std::string& op,
+               const char* proc, int line) {
+        for (;;) {
+            int rc = SQLITE_OK;
+            sqlite3_stmt* st = d_.prepare(sql, &rc);
+            if (st) {
+                for (size_t i = 0; i < ps.size(); ++i) bind(st, static_cast<int>(i + 1), ps[i]);
+                rc = sqlite3_step(st);
+                sqlite3_reset(st);
+                if (rc == SQLITE_DONE) return true;
+            }
+            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line))
+                return false;
+        }
+    }
+
+    // Checks every value against its field before anything is written; the
+    // first that does not fit is reported and nothing is stored.
+    bool check_record(const record& fields, const std::string& op,
+                      std::vector<std::pair<size_t, param>>& out) const {
+        for (const field_value& fv : fields) {
+            const int i = field_index(fv.name, "table::check");
+            if (i < 0) return false;
+            const field_def& f = def_.fields[static_cast<size_t>(i)];
+            checked_value c = check_value(f, fv.v);
+            if (!c.v) {
+                report(err::numeric_overflow, file_part::data, f.name + ": " + c.reason,
+                       op + " " + f.name, "table::check", __LINE__);
+                return false;
+            }
+            std::erase_if(out, [&](const auto& p) { return p.first == static_cast<size_t>(i); });
+            out.emplace_back(static_cast<size_t>(i), stored(f, *c.v));
+        }
+        return true;
+    }
+
+    bool mark(bool del) {
+        sync();
+        if (!has_) return false;
+        const char* op = del ? "DELETE" : "RECALL";
+        if (!write("UPDATE " + qname_ + " SET _deleted = ? WHERE recno = ?",
+                   {param::of_int(del ? 1 : 0), param::of_int(cur_.recno)}, op, "table::mark",
+                   __LINE__))
+            return false;
+        cur_.deleted = del;
+        return true;
+    }
+
+    bool need_exclusive(const std::string& op) {
+        if (mode_ == access::exclusive) return true;
+        report(err_ext::exclusive_required, file_part::data, "", op, "table::exclusive", __LINE__);
+        return false;
+    }
+
+    database& db_;
+    database::impl& d_;
+    access mode_;
+    database::impl::table_lock_handle lock_;
+    table_def def_;
+    uint64_t gen_ = 0;
+    std::string qname_, cols_;
+    int order_ = 0;
+    bool desc_ = false;
+    bool show_deleted_ = false;
+    std::vector<condition> filter_;
+    std::string filter_sql_;
+    std::vector<param> filter_params_;
+    mutable std::map<std::string, key_expr> exprs_;
+    bool has_ = false, eof_ = false, bof_ = false;
+    row_data cur_;
+};
+
+}  // namespace
+
+std::unique_ptr<table> make_sqlite_table(database& db, table_def def, access mode,
+                                         database::impl::table_lock_handle lock) {
+    return std::make_unique<sqlite_table>(db, std::move(def), mode, std::move(lock));
+}
+
+}  // namespace orb::store
