@@ -3,20 +3,58 @@
 // silent, shows a notice, asks, retries the failing command, flags a repeat
 // for structure verification, or repairs a damaged table and ends the
 // program. Installed once per run into the context (ctx.errors).
+//
+// The first row of the handler's table that matches the number (and its
+// extra test on glob_err, where it has one) decides; a number without a row,
+// or whose rows' tests fail, gets the general message with OK and Cancel.
+//
+// Answers:
+//   resume - the caller goes on and finds out from its own checks that the
+//            command had no effect;
+//   retry  - the failing command runs again (error 1718, a read-only file,
+//            for as long as the user answers the message with OK; a message
+//            that times out or is cancelled ends the retrying with resume, so
+//            a run without a user cannot loop for ever);
+//   end    - the program ends: the handler has set ctx.ending, closed every
+//            table and container (ctx.areas.close_all()) and said so. The
+//            programs' main loops check ctx.ending: the desktop program quits
+//            its event loop, the command-line program exits with status 1.
+//            Once ctx.ending is set every further report answers end silently.
+//
+// The handler never shows a password: credentials in an address of the form
+// scheme://user:password@host inside a message text are masked.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "common/clock.h"
 #include "common/error_sink.h"
 #include "shell/context.h"
 
 namespace orb::shell {
 
 class error_handler : public error_sink {
-public:
+  public:
     explicit error_handler(context& ctx) : ctx_(ctx) {}
     error_action report(const error_info& e) override;
 
-private:
+    // How the handler waits while a short waiting text stays on screen
+    // (error 1705 shows its text for one second). Tests replace it.
+    std::function<void(int ms)> pause;
+
+  private:
+    error_action end_program();
     context& ctx_;
 };
+
+// The error report block that several messages end with: nine lines, each
+// preceded by a carriage return ("\r"), the last one without a line end.
+// The date-time line is `now` as year.month.day hours:minutes:seconds.
+std::string error_report(const error_info& e, const date_time& now);
+
+// The message text with the password of every scheme://user:password@
+// address replaced by "***".
+std::string mask_credentials(const std::string& text);
 
 }  // namespace orb::shell
