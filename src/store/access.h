@@ -25,6 +25,12 @@ bool open_dbc(store_context& ctx, const std::string& container, const std::strin
 bool open_dbf(store_context& ctx, const std::string& file, const std::string& access,
               const std::string& alias);
 
+// The open container of the session, opened shared when it is not open yet
+// (container "CEN" is the file CEN.db in ctx.sys_dir). nullptr when the file
+// is missing (no report) or the engine cannot open it (reported by the
+// engine to ctx.errors).
+database* use_container(store_context& ctx, const std::string& container);
+
 // Appends one blank record to the table of the current work area and makes
 // it the current record.
 void app_bl(store_context& ctx);

@@ -1,10 +1,10 @@
 #include "store/tsv.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "common/codepage.h"
+#include "store/field_codec.h"
 
 namespace orb::store {
 
@@ -73,26 +73,9 @@ bool parse_time(std::string_view s, date_time& d) {
 
 }  // namespace
 
-std::string tsv_number(double v, int decimals) {
-    if (decimals < 0) decimals = 0;
-    const double scale = std::pow(10.0, decimals);
-    double r = std::round(v * scale) / scale;
-    if (r == 0) r = 0;  // no "-0.00"
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", decimals, r);
-    return b;
-}
-
-bool number_fits(double v, int width, int decimals) {
-    if (!std::isfinite(v)) return false;
-    // Far beyond any field width: no need to format.
-    if (std::fabs(v) >= 1e20) return false;
-    return static_cast<int>(tsv_number(v, decimals).size()) <= width;
-}
-
 std::string tsv_format(const field_def& f, const value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return tsv_cell(rtrim(*s));
-    if (const auto* n = std::get_if<double>(&v)) return tsv_number(*n, f.decimals);
+    if (const auto* n = std::get_if<double>(&v)) return format_number(*n, f.decimals);
     if (const auto* b = std::get_if<bool>(&v)) return *b ? "T" : "F";
     const auto& d = std::get<date_time>(v);
     if (d.empty()) return "";
@@ -130,12 +113,12 @@ result<value> tsv_parse(const field_def& f, std::string_view cell) {
             auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
             if (ec != std::errc() || p != body.data() + body.size())
                 return refuse(f, cell, "is not a number");
-            if (!number_fits(v, f.width, f.decimals))
+            auto c = check_value(f, value{v});
+            if (!c.v)
                 return refuse(f, cell,
                               "does not fit N" + std::to_string(f.width) + "." +
                                   std::to_string(f.decimals));
-            const double scale = std::pow(10.0, f.decimals);
-            return value{std::round(v * scale) / scale};
+            return *c.v;
         }
         case 'D':
         case 'T': {

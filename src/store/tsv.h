@@ -7,7 +7,8 @@
 // type and refuses (with a message naming the field) text that is not of the
 // type or does not fit the field: a text longer than the width in
 // characters, a number whose text with sign, digits and the field's decimals
-// is wider than the field, an impossible date.
+// is wider than the field, an impossible date. Whether a value fits is
+// decided by the same check the engine applies on every write.
 #pragma once
 
 #include <string>
@@ -32,12 +33,5 @@ std::string tsv_cell(std::string_view text);
 
 // Cells joined by tabs (each made safe with tsv_cell), without a line end.
 std::string tsv_line(const std::vector<std::string>& cells);
-
-// The text of a number with decimals places, never "-0".
-std::string tsv_number(double v, int decimals);
-
-// true when the number, rounded to decimals, fits a field of width with its
-// sign and decimal point.
-bool number_fits(double v, int width, int decimals);
 
 }  // namespace orb::store

@@ -64,6 +64,10 @@ TEST(tsv_parse, accepts_the_forms_and_refuses_the_rest) {
         {N(12, 3), "99999999.999", true, 99999999.999},
         {N(12, 3), "100000000", false, {}},
         {N(12, 3), "1.2345", true, 1.235},  // rounded to the decimals
+        {N(8, 0), "-2.5", true, -3.0},       // half away from zero
+        {N(4, 2), "9.99", true, 9.99},
+        {N(4, 2), "9.996", false, {}},       // rounds to 10.00
+        {N(4, 2), "-9.99", false, {}},       // the sign takes a place
         {N(12, 3), "+7", true, 7.0},
         {N(12, 3), " 7 ", true, 7.0},
         {N(12, 3), "", true, 0.0},
@@ -134,13 +138,6 @@ TEST(tsv_parse, formatted_values_read_back_equal) {
 TEST(tsv_line, joins_cells_by_tabs_and_keeps_them_on_one_line) {
     EXPECT_EQ(tsv_line({"a", "", "b c", "x\ty"}), "a\t\tb c\tx y");
     EXPECT_EQ(tsv_line({}), "");
-}
-
-TEST(number_fits, counts_sign_and_decimal_point) {
-    EXPECT_TRUE(number_fits(9.99, 4, 2));
-    EXPECT_FALSE(number_fits(-9.99, 4, 2));
-    EXPECT_FALSE(number_fits(9.996, 4, 2));  // rounds to 10.00
-    EXPECT_FALSE(number_fits(1e300, 20, 0));
 }
 
 }  // namespace
