@@ -1,0 +1,125 @@
+// orb-tarif-cli dbf-dump FILE, run as a process: the field list, then the
+// records as TSV; deleted records only with --deleted; the reader's message
+// and exit 1 for a damaged table; exit 2 for bad usage.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/dbf.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct dump_run {
+    int exit_code = -1;
+    std::string out, err;
+};
+
+// Runs the CLI in an empty folder (no data folder is needed), collecting both streams.
+dump_run run_cli(const std::vector<std::string>& args) {
+    orb::test::temp_dir io;
+    const std::string out_path = io.str() + "/out", err_path = io.str() + "/err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || chdir(io.str().c_str()) != 0) _exit(126);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORB_CLI));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ORB_CLI, argv.data());
+        _exit(127);
+    }
+    dump_run r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        r.exit_code = WEXITSTATUS(status);
+    }
+    r.out = orb::test::temp_dir::read(out_path);
+    r.err = orb::test::temp_dir::read(err_path);
+    return r;
+}
+
+std::string fixture(const std::string& rel) { return orb::test::fixture("dbf/" + rel).string(); }
+
+TEST(dbf_dump_cli, fields_then_records_without_the_deleted_ones) {
+    auto r = run_cli({"dbf-dump", fixture("dbfread/people.dbf")});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "FIELD\tTYPE\tWIDTH\tDEC\n"
+              "NAME\tC\t16\t0\n"
+              "BIRTHDATE\tD\t8\t0\n"
+              "\n"
+              "NAME\tBIRTHDATE\n"
+              "Alice\t1987.03.01\n"
+              "Bob\t1980.11.12\n");
+    auto all = run_cli({"dbf-dump", fixture("dbfread/memotest.dbf"), "--deleted"});
+    EXPECT_EQ(all.exit_code, 0) << all.err;
+    EXPECT_NE(all.out.find("\n\tNAME\tBIRTHDATE\tMEMO\n"
+                           "\tAlice\t1987.03.01\tAlice memo\n"
+                           "\tBob\t1980.11.12\tBob memo\n"
+                           "*\tDeleted Guy\t1979.12.22\tDeleted Guy memo\n"),
+              std::string::npos)
+        << all.out;
+}
+
+TEST(dbf_dump_cli, value_forms_of_every_type) {
+    orb::test::temp_dir d;
+    const std::string path = (d.path() / "W.DBF").string();
+    using namespace orb::formats;
+    ASSERT_TRUE(write_dbf(path,
+                          {{"KOD", 'C', 8, 0}, {"CENA", 'N', 9, 2}, {"DATA", 'D', 8, 0},
+                           {"OK", 'L', 1, 0}, {"KIEDY", 'T', 8, 0}},
+                          {{false, {std::string("Żółw\tA"), 12.5, orb::date_time{2012, 6, 28},
+                                    true, orb::date_time{2012, 6, 28, 7, 5, 9}}},
+                           {false, {std::string(""), null_value{}, null_value{}, false,
+                                    null_value{}}}},
+                          orb::codepage::cp852, orb::date_time{2024, 1, 1}));
+    auto r = run_cli({"dbf-dump", path});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("KOD\tCENA\tDATA\tOK\tKIEDY\n"
+                         "Żółw A\t12.50\t2012.06.28\tT\t2012.06.28 07:05:09\n"
+                         "\t\t\tF\t\n"),
+              std::string::npos)
+        << r.out;
+    // I, Y, B and memo values of a later-version table.
+    auto v = run_cli({"dbf-dump", fixture("php-xbase/vfp.dbf")});
+    EXPECT_EQ(v.exit_code, 0) << v.err;
+    EXPECT_NE(v.out.find("\t1.2000\t1800.01.01 01:01:01\t2.3000\t0\t1\tqwe\t"), std::string::npos)
+        << v.out;
+}
+
+TEST(dbf_dump_cli, damaged_or_missing_tables_fail_with_the_readers_message) {
+    orb::test::temp_dir d;
+    auto cut = d.write("CUT.DBF", orb::test::temp_dir::read(fixture("dbfread/people.dbf")).substr(0, 150));
+    const std::pair<std::string, std::string> cases[] = {
+        {cut.string(), "obcięty"},
+        {(d.path() / "NONE.DBF").string(), "NONE.DBF"},
+        {fixture("infused-dbf/dbase_02.dbf"), "dBase II"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        auto r = run_cli({"dbf-dump", file});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(dbf_dump_cli, bad_usage_exits_2) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"dbf-dump"}, {"dbf-dump", "A.DBF", "B.DBF"}}) {
+        auto r = run_cli(args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_NE(r.err.find("dbf-dump"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
