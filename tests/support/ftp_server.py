@@ -72,7 +72,16 @@ def serve(args):
         pass
 
     if args.tls:
-        Handler.certfile = make_cert(args.tls)
+        from OpenSSL import SSL
+        cert = make_cert(args.tls)
+        ctx = SSL.Context(SSL.TLS_SERVER_METHOD)
+        ctx.use_certificate_chain_file(cert)
+        ctx.use_privatekey_file(cert)
+        # Clients resume the control connection's session on the data
+        # connection; that needs a session id context.
+        ctx.set_session_id(b"orb-test")
+        Handler.certfile = cert
+        Handler.ssl_context = ctx
         Handler.tls_control_required = True
         Handler.tls_data_required = True
 
@@ -97,6 +106,7 @@ def serve(args):
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
     Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0.1  # a refused login answers at once
     Handler.passive_ports = None
     Handler.masquerade_address = None
     server = ThreadedFTPServer(("127.0.0.1", 0), Handler)

@@ -1,0 +1,337 @@
+// The transfer operations and the connection probe against a real FTP server
+// (pyftpdlib on 127.0.0.1), including servers that refuse, are not there, or
+// stop answering.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "common/clock.h"
+#include "support/recording_notifier.h"
+#include "transfer/ftp_client.h"
+#include "transfer/ftp_dir.h"
+#include "transfer/ftp_fixture.h"
+
+namespace orb::transfer {
+namespace {
+
+using test::config_for;
+using test::ftp_server;
+using test::names_in;
+using test::recording_notifier;
+using test::temp_dir;
+
+std::vector<std::string> wait_texts(const recording_notifier& n) {
+    std::vector<std::string> out;
+    for (const auto& c : n.calls)
+        if (c.kind == "wait") out.push_back(c.text);
+    return out;
+}
+
+TEST(ftp_get, replaces_an_existing_local_file_and_leaves_no_temporary_file) {
+    ftp_server srv;
+    srv.home().write("kat/a.dbf", std::string("\x03\x00\x01new\r\n\x1a", 9));
+    temp_dir local;
+    const auto target = local.write("import/a.dbf", "old content that is longer");
+    recording_notifier note;
+    ftp_client ftp(config_for(srv), note);
+    ASSERT_TRUE(ftp.FtpGet("  kat/a.dbf ", " " + target.string() + " ", 2));
+    EXPECT_EQ(temp_dir::read(target), std::string("\x03\x00\x01new\r\n\x1a", 9));
+    EXPECT_EQ(names_in(target.parent_path()), std::vector<std::string>{"a.dbf"});
+    EXPECT_EQ(wait_texts(note),
+              (std::vector<std::string>{"Transfer pliku: kat/a.dbf do: " + target.string() + "...",
+                                        "Gotowe..."}));
+    EXPECT_TRUE(note.messages().empty());
+    EXPECT_FALSE(ftp.hopen);  // every handle closed on return
+}
+
+TEST(ftp_get, transfer_type_selects_text_or_binary) {
+    ftp_server srv;
+    srv.home().write("t.xml", "a\r\nb\r\n");
+    struct {
+        int type;
+        const char* want;
+    } cases[] = {{1, "a\nb\n"}, {2, "a\r\nb\r\n"}};  // text arrives with local line ends
+    for (const auto& c : cases) {
+        temp_dir local;
+        recording_notifier note;
+        ftp_client ftp(config_for(srv), note);
+        ASSERT_TRUE(ftp.FtpGet("t.xml", (local.path() / "t.xml").string(), c.type));
+        EXPECT_EQ(temp_dir::read(local.path() / "t.xml"), c.want) << c.type;
+    }
+}
+
+TEST(ftp_get, failed_download_keeps_the_old_local_file) {
+    ftp_server srv;
+    temp_dir local;
+    const auto target = local.write("a.dbf", "old");
+    recording_notifier note;
+    ftp_client ftp(config_for(srv), note);
+    EXPECT_FALSE(ftp.FtpGet("kat/missing.dbf", target.string(), 2));
+    EXPECT_EQ(temp_dir::read(target), "old");
+    EXPECT_EQ(names_in(local.path()), std::vector<std::string>{"a.dbf"});
+    EXPECT_EQ(note.current_wait, "Nie można pobrać wskazanego pliku...");
+    EXPECT_TRUE(note.messages().empty());
+    // A local folder that does not exist fails the same way.
+    EXPECT_FALSE(ftp.FtpGet("kat/missing.dbf", (local.path() / "no/such/a.dbf").string(), 2));
+}
+
+TEST(ftp_put, stores_the_file_under_its_final_name_only) {
+    for (const bool no_rename : {false, true}) {
+        ftp_server srv({.no_rename = no_rename});
+        srv.home().write("kat/000123/old.zmc", "x");
+        srv.home().write("kat/000123/o.zmc", "previous version");
+        temp_dir local;
+        const auto src = local.write("temp/o.zmc", "<xml>order</xml>\n");
+        recording_notifier note;
+        ftp_client ftp(config_for(srv), note);
+        ASSERT_TRUE(ftp.FtpPut(src.string(), "kat/000123/o.zmc", 1)) << no_rename;
+        EXPECT_EQ(temp_dir::read(srv.home().path() / "kat/000123/o.zmc"), "<xml>order</xml>\n");
+        EXPECT_EQ(names_in(srv.home().path() / "kat/000123"),
+                  (std::vector<std::string>{"o.zmc", "old.zmc"}))
+            << no_rename;
+        ASSERT_EQ(note.messages().size(), 1u);
+        EXPECT_EQ(note.messages()[0].text, src.string() + " transfer zakończony.");
+        EXPECT_EQ(note.messages()[0].timeout_ms, 2000);
+        EXPECT_EQ(note.calls.front().text, "transfer danych, czekaj....");
+    }
+}
+
+TEST(ftp_put, failures_store_nothing_and_show_nothing) {
+    ftp_server srv;
+    temp_dir local;
+    const auto src = local.write("o.zmc", "data");
+    recording_notifier note;
+    ftp_client ftp(config_for(srv), note);
+    EXPECT_FALSE(ftp.FtpPut(src.string(), "no_such_folder/o.zmc", 1));
+    EXPECT_FALSE(ftp.FtpPut((local.path() / "missing.zmc").string(), "o.zmc", 1));
+    EXPECT_FALSE(ftp.FtpPut(src.string(), "o.zmc\r\nDELE x", 1));
+    EXPECT_TRUE(names_in(srv.home().path()).empty());
+    EXPECT_TRUE(note.messages().empty());
+}
+
+TEST(ftp_delete, deletes_a_file_and_fails_quietly_on_a_missing_one) {
+    ftp_server srv;
+    srv.home().write("kat/000123/a.zmp", "x");
+    srv.home().write("kat/000123/b.zmp", "y");
+    recording_notifier note;
+    ftp_client ftp(config_for(srv), note);
+    EXPECT_TRUE(ftp.FptDelete("kat/000123/a.zmp"));
+    EXPECT_EQ(names_in(srv.home().path() / "kat/000123"), std::vector<std::string>{"b.zmp"});
+    EXPECT_FALSE(ftp.FptDelete("kat/000123/a.zmp"));
+    EXPECT_FALSE(ftp.FptDelete("kat/nowhere/b.zmp"));
+    EXPECT_TRUE(note.calls.empty());
+}
+
+TEST(ftp_create_dir, creates_the_folder_and_ignores_failure) {
+    ftp_server srv;
+    recording_notifier note;
+    ftp_client ftp(config_for(srv), note);
+    EXPECT_TRUE(ftp.FtpCreateDir("kat/"));
+    EXPECT_TRUE(std::filesystem::is_directory(srv.home().path() / "kat"));
+    EXPECT_TRUE(ftp.FtpCreateDir("kat"));            // exists already: ignored
+    EXPECT_TRUE(ftp.FtpCreateDir("missing/deeper"));  // parent missing: ignored
+    EXPECT_TRUE(note.calls.empty());
+}
+
+TEST(ftp_probe, reports_a_reachable_server) {
+    ftp_server srv;
+    recording_notifier note;
+    ftp_client ftp(config_for(srv), note);
+    EXPECT_TRUE(ftp.connection_probe());
+    EXPECT_EQ(wait_texts(note),
+              (std::vector<std::string>{"Nawiązywanie połączenia...", "Połączenie dostępne..."}));
+    EXPECT_TRUE(note.messages().empty());
+}
+
+// What each operation answers and shows when the server cannot be used.
+struct refused_case {
+    const char* name;
+    std::function<bool(ftp_client&, const std::string& local)> run;
+    bool result;
+    const char* message;  // "" = no message box; otherwise text + the host
+    bool host_in_text;
+};
+
+const refused_case refused_cases[] = {
+    {"FtpGet", [](ftp_client& f, const std::string& l) { return f.FtpGet("a.dbf", l, 2); },
+     false, "Brak połączenia z serwerem: ", true},
+    {"FtpPut", [](ftp_client& f, const std::string& l) { return f.FtpPut(l, "a.dbf", 2); },
+     false, "Brak dostępu do serwera: ", true},
+    {"FptDelete", [](ftp_client& f, const std::string&) { return f.FptDelete("a.dbf"); }, false,
+     "", false},
+    {"FtpCreateDir", [](ftp_client& f, const std::string&) { return f.FtpCreateDir("kat"); },
+     true, "Brak dostępu do serwera FTP...", false},
+    {"probe", [](ftp_client& f, const std::string&) { return f.connection_probe(); }, false,
+     "Nie można nawiązać połączenia z serwerem...", false},
+};
+
+void expect_refusals(const ftp_config& cfg, const std::string& what) {
+    temp_dir local;
+    const auto file = local.write("a.dbf", "old");
+    for (const auto& c : refused_cases) {
+        recording_notifier note;
+        ftp_client ftp(cfg, note);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.run(ftp, file.string()), c.result) << what << " " << c.name;
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(12)) << what << " " << c.name;
+        const auto boxes = note.messages();
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(boxes.empty()) << what << " " << c.name;
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << what << " " << c.name;
+            EXPECT_EQ(boxes[0].title, "Nic z tego...");
+            EXPECT_EQ(boxes[0].text, std::string(c.message) + (c.host_in_text ? cfg.host : ""));
+            EXPECT_EQ(boxes[0].timeout_ms, 4000);
+        }
+        for (const auto& call : note.calls)
+            EXPECT_EQ(call.text.find(cfg.password), std::string::npos) << call.text;
+        EXPECT_FALSE(ftp.hopen) << what << " " << c.name;
+    }
+    EXPECT_EQ(temp_dir::read(file), "old");
+    EXPECT_EQ(TftpDir::make(cfg, ""), nullptr) << what;
+}
+
+TEST(ftp_refused, wrong_password) {
+    ftp_server srv;
+    srv.home().write("a.dbf", "server copy");
+    auto cfg = config_for(srv);
+    cfg.password = "wrong-password";
+    expect_refusals(cfg, "wrong password");
+}
+
+TEST(ftp_refused, server_not_there) {
+    int port = 0;
+    {
+        ftp_server gone;  // a port that was free a moment ago and is closed now
+        port = gone.port();
+    }
+    ftp_config cfg;
+    cfg.host = "127.0.0.1:" + std::to_string(port);
+    cfg.user = ftp_server::user;
+    cfg.password = ftp_server::password;
+    cfg.connect_timeout_s = 3;
+    cfg.stall_timeout_s = 3;
+    expect_refusals(cfg, "no server");
+}
+
+TEST(ftp_refused, server_that_accepts_and_never_answers) {
+    ftp_server silent({.silent = true});
+    auto cfg = config_for(silent);
+    cfg.connect_timeout_s = 2;
+    expect_refusals(cfg, "silent server");
+}
+
+TEST(ftp_timeout, a_download_that_stalls_is_given_up_and_keeps_the_local_file) {
+    ftp_server srv({.stall_name = "stall.dbf"});
+    srv.home().write("stall.dbf", "never sent");
+    temp_dir local;
+    const auto target = local.write("stall.dbf", "old");
+    recording_notifier note;
+    auto cfg = config_for(srv);
+    cfg.stall_timeout_s = 2;
+    ftp_client ftp(cfg, note);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ftp.FtpGet("stall.dbf", target.string(), 2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(temp_dir::read(target), "old");
+    EXPECT_EQ(names_in(local.path()), std::vector<std::string>{"stall.dbf"});
+}
+
+// The login runs over explicit TLS with the server's certificate checked.
+// (Data connections are not exercised here: the test server's TLS data
+// channel does not complete a handshake with this client library.)
+TEST(ftp_tls, explicit_tls_login_when_the_profile_asks_for_it) {
+    ftp_server srv({.tls = true});
+    temp_dir local;
+    auto cfg = config_for(srv);
+    cfg.tls = true;
+    cfg.ca_file = srv.ca_file();
+    recording_notifier note;
+    EXPECT_TRUE(ftp_client(cfg, note).connection_probe());
+    EXPECT_NE(TftpDir::make(cfg, ""), nullptr);
+
+    // A certificate we do not trust is refused.
+    auto untrusted = cfg;
+    untrusted.ca_file = local.write("other.pem", "not a certificate").string();
+    EXPECT_FALSE(ftp_client(untrusted, note).connection_probe());
+    // Plain FTP against this server, which requires TLS, cannot log in.
+    auto plain = cfg;
+    plain.tls = false;
+    EXPECT_FALSE(ftp_client(plain, note).connection_probe());
+}
+
+TEST(ftp_tls, plain_server_refuses_a_tls_profile) {
+    ftp_server srv;
+    auto cfg = config_for(srv);
+    cfg.tls = true;
+    recording_notifier note;
+    EXPECT_FALSE(ftp_client(cfg, note).connection_probe());
+}
+
+TEST(ftp_sessions, two_logins_of_one_user_at_once) {
+    ftp_server srv;
+    for (int i = 0; i < 4; ++i)
+        srv.home().write("kat/f" + std::to_string(i) + ".ans", std::string(200000, 'a' + i));
+    // The scanner holds its login while the downloads and deletions log in.
+    auto dir = TftpDir::make(config_for(srv), "kat/", "*.ans");
+    ASSERT_NE(dir, nullptr);
+    dir->ScanFiles();
+    ASSERT_EQ(dir->csResult.size(), 4u);
+    temp_dir local;
+    std::vector<std::thread> workers;
+    std::vector<int> ok(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&, i] {
+            recording_notifier note;
+            ftp_client ftp(config_for(srv), note);
+            const std::string name = dir->csResult[i].fpath;
+            ok[i] = ftp.FtpGet("kat/" + name, (local.path() / name).string(), 2) &&
+                    ftp.FptDelete("kat/" + name);
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(ok, std::vector<int>(4, 1));
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".ans";
+        EXPECT_EQ(temp_dir::read(local.path() / name), std::string(200000, 'a' + i));
+    }
+    EXPECT_TRUE(names_in(srv.home().path() / "kat").empty());
+    // The scanner's own login still works after all that.
+    dir->ScanFiles();
+    EXPECT_TRUE(dir->csResult.empty());
+}
+
+TEST(ftp_log, one_line_per_operation_without_the_password) {
+    ftp_server srv;
+    srv.home().write("kat/a.dbf", "12345");
+    temp_dir data;
+    fixed_clock clock({2024, 5, 6, 7, 8, 9});
+    recording_notifier note;
+    ftp_client ftp(config_for(srv, data.str()), note, &clock);
+    const std::string local = (data.path() / "a.dbf").string();
+    ASSERT_TRUE(ftp.FtpGet("kat/a.dbf", local, 2));
+    ASSERT_TRUE(ftp.FtpPut(local, "kat/b.dbf", 2));
+    EXPECT_FALSE(ftp.FptDelete("kat/none.dbf"));
+    auto bad = config_for(srv, data.str());
+    bad.password = "Zle-haslo-123";
+    EXPECT_FALSE(ftp_client(bad, note, &clock).FtpGet("kat/a.dbf", local, 2));
+    const std::string log = temp_dir::read(data.path() / "ftp.log");
+    std::vector<std::string> lines;
+    for (size_t p = 0, e; (e = log.find('\n', p)) != std::string::npos; p = e + 1)
+        lines.push_back(log.substr(p, e - p));
+    ASSERT_EQ(lines.size(), 4u) << log;
+    EXPECT_EQ(lines[0], "2024.05.06 07:08:09\tGET\tkat/a.dbf\t" + local + "\tok\t5");
+    EXPECT_EQ(lines[1], "2024.05.06 07:08:09\tPUT\tkat/b.dbf\t" + local + "\tok\t5");
+    EXPECT_EQ(lines[2].rfind("2024.05.06 07:08:09\tDELETE\tkat/none.dbf\t\tfailed: ", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("2024.05.06 07:08:09\tGET\tkat/a.dbf\t" + local + "\tfailed: ", 0),
+              0u);
+    EXPECT_EQ(log.find(ftp_server::password), std::string::npos);
+    EXPECT_EQ(log.find("Zle-haslo-123"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orb::transfer
