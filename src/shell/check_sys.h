@@ -1,0 +1,28 @@
+// CHECK_SYS: the whole structure verification of the data folder. It closes
+// every table, opens the container CEN.db exclusively (creating it, and
+// taking in the dBase files of an older data folder, when it is missing),
+// brings every table into line with the catalogue, rebuilds all index tags
+// in up to five passes (another pass only while the error handler flags
+// rep_this) and saves the ver_ group into VERSION.MEM after each pass.
+//
+// When another copy of the program holds the container, it says so through
+// the notifier and stops without changing anything. When the old tables
+// cannot be taken into a new container, the new container is removed again,
+// so the next run starts afresh; the old files are never touched.
+//
+// The answer is true when the run went through and every table and tag is
+// in line; false when it stopped or left something as it was (the notifier
+// has said what). After the run no table is open and glob_open is restored.
+#pragma once
+
+#include "shell/context.h"
+
+namespace orb::shell {
+
+inline constexpr const char* check_sys_busy_text =
+    "Weryfikacja struktury wymaga wyłącznego dostępu do danych, a folder danych jest używany "
+    "przez inną kopię programu. Zamknij ją i uruchom weryfikację ponownie.";
+
+bool CHECK_SYS(context& ctx);
+
+}  // namespace orb::shell
