@@ -118,24 +118,29 @@ std::string group_path(const settings_group& g, const std::string& start_dir,
     return dir + g.file;
 }
 
+status restore_group(settings_store& s, const settings_group& g, const std::string& start_dir,
+                     const std::string& data_dir, notifier& note) {
+    std::string path = group_path(g, start_dir, data_dir);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return status::success();
+    status st = s.restore(path);
+    if (!st) {
+        // What the variables held stays; the file is left for a later save.
+        note.message(
+            "Nic z tego...",
+            "Uszkodzony plik ustawień " + st.message() + "\nObowiązują ustawienia domyślne.",
+            msg_icon::exclamation, msg_buttons::ok, 4000);
+    }
+    return st;
+}
+
 status start_group(settings_store& s, const settings_group& g, const std::string& start_dir,
                    const std::string& data_dir, notifier& note) {
     set_group_defaults(s, g);
     if (g.start == group_start::not_at_start) return status::success();
     std::string path = group_path(g, start_dir, data_dir);
     std::error_code ec;
-    bool present = std::filesystem::exists(path, ec);
-    if (present) {
-        status st = s.restore(path);
-        if (!st) {
-            // The defaults set above stay; the file is left for a later save.
-            note.message("Nic z tego...",
-                         "Plik ustawień " + path + " jest uszkodzony: " + st.message() +
-                             "\nObowiązują ustawienia domyślne.",
-                         msg_icon::exclamation, msg_buttons::ok, 4000);
-        }
-        return st;
-    }
+    if (std::filesystem::exists(path, ec)) return restore_group(s, g, start_dir, data_dir, note);
     if (g.start == group_start::restore_or_create) {
         status st = s.save(path, g.prefix);
         if (!st) {
@@ -151,23 +156,23 @@ status start_group(settings_store& s, const settings_group& g, const std::string
 status save_group_of(const settings_store& s, std::string_view name, const std::string& start_dir,
                      const std::string& data_dir) {
     const settings_group* g = group_of(name);
-    if (!g) return status::failure("no settings file holds \"" + std::string(name) + "\"");
+    if (!g) return status::failure("żaden plik ustawień nie zawiera \"" + std::string(name) + "\"");
     return s.save(group_path(*g, start_dir, data_dir), g->prefix);
 }
 
 result<setting_value> value_for(std::string_view name, std::string_view text) {
     const setting_def* d = find_setting_def(name);
-    if (!d) return status::failure("unknown settings variable \"" + std::string(name) + "\"");
+    if (!d) return status::failure("nieznana zmienna ustawień \"" + std::string(name) + "\"");
     auto v = parse_setting(d->initial.type, text);
     if (!v) return status::failure(std::string(name) + ": " + v.message());
     if (d->width > 0) {
         if (v->type == setting_type::text && utf8_length(v->text) > size_t(d->width)) {
-            return status::failure(std::string(name) + ": longer than " + std::to_string(d->width) +
-                                   " characters");
+            return status::failure(std::string(name) + ": dłuższe niż " + std::to_string(d->width) +
+                                   " znaków");
         }
         if (v->type == setting_type::number && std::fabs(v->number) >= std::pow(10.0, d->width)) {
-            return status::failure(std::string(name) + ": more than " + std::to_string(d->width) +
-                                   " digits");
+            return status::failure(std::string(name) + ": więcej niż " + std::to_string(d->width) +
+                                   " cyfr");
         }
     }
     return v;

@@ -71,6 +71,12 @@ std::string group_path(const settings_group& g, const std::string& start_dir,
 status start_group(settings_store& s, const settings_group& g, const std::string& start_dir,
                    const std::string& data_dir, notifier& note);
 
+// Restores the group's file when it exists, without setting defaults first.
+// A damaged file: one message through note, nothing changed, failure
+// returned. A missing file is success.
+status restore_group(settings_store& s, const settings_group& g, const std::string& start_dir,
+                     const std::string& data_dir, notifier& note);
+
 // Saves the whole group of the variable name (the group's prefix into its
 // file); failure when no group owns the name or the file cannot be written.
 status save_group_of(const settings_store& s, std::string_view name, const std::string& start_dir,

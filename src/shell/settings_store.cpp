@@ -87,38 +87,40 @@ result<setting_value> read_entry(const std::string& name, const json& entry) {
     auto bad = [&](const std::string& why) { return status::failure("\"" + name + "\": " + why); };
     if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
         !entry["type"].is_string()) {
-        return bad("not a {\"type\", \"value\"} entry");
+        return bad("wpis bez typu i wartości");
     }
     auto t = type_from_name(entry["type"].get<std::string>());
     if (!t) return bad(t.message());
     const json& val = entry["value"];
     switch (*t) {
         case setting_type::text:
-            if (!val.is_string()) return bad("a text value expected");
+            if (!val.is_string()) return bad("oczekiwano tekstu");
             return setting_value::of_text(val.get<std::string>());
         case setting_type::number:
-            if (!val.is_number()) return bad("a number value expected");
+            if (!val.is_number()) return bad("oczekiwano liczby");
             return setting_value::of_number(val.get<double>());
         case setting_type::logical:
-            if (!val.is_boolean()) return bad("a logical value expected");
+            if (!val.is_boolean()) return bad("oczekiwano wartości logicznej");
             return setting_value::of_logical(val.get<bool>());
         case setting_type::date:
         case setting_type::date_time: {
-            if (!val.is_string()) return bad("a date text expected");
+            if (!val.is_string()) return bad("oczekiwano daty");
             auto v = parse_setting(*t, val.get<std::string>());
             if (!v) return bad(v.message());
             return v;
         }
     }
-    return bad("unknown type");
+    return bad("nieznany typ");
 }
 
 }  // namespace
 
 status settings_store::apply_json(std::string_view json_text, const std::string& file_name) {
     json doc = json::parse(json_text, nullptr, false);
-    if (doc.is_discarded()) return status::failure(file_name + ": not a valid settings file");
-    if (!doc.is_object()) return status::failure(file_name + ": not a valid settings file");
+    if (doc.is_discarded())
+        return status::failure(file_name + ": to nie jest poprawny plik ustawień");
+    if (!doc.is_object())
+        return status::failure(file_name + ": to nie jest poprawny plik ustawień");
 
     // Check every entry first, so a damaged file changes nothing.
     std::vector<std::pair<std::string, setting_value>> read;
@@ -126,9 +128,9 @@ status settings_store::apply_json(std::string_view json_text, const std::string&
         auto v = read_entry(it.key(), it.value());
         if (!v) return status::failure(file_name + ": " + v.message());
         if (const auto* old = find(it.key()); old && old->type != v->type) {
-            return status::failure(file_name + ": \"" + it.key() + "\" holds a " +
-                                   std::string(type_name(v->type)) + " value, " +
-                                   std::string(type_name(old->type)) + " expected");
+            return status::failure(file_name + ": \"" + it.key() + "\" ma wartość typu " +
+                                   std::string(type_name(v->type)) + ", oczekiwano typu " +
+                                   std::string(type_name(old->type)));
         }
         read.emplace_back(it.key(), std::move(*v));
     }

@@ -65,7 +65,7 @@ result<setting_type> type_from_name(std::string_view name) {
                    setting_type::date, setting_type::date_time}) {
         if (type_name(t) == name) return t;
     }
-    return status::failure("unknown type \"" + std::string(name) + "\"");
+    return status::failure("nieznany typ \"" + std::string(name) + "\"");
 }
 
 namespace {
@@ -168,7 +168,7 @@ std::string format_setting(const setting_value& v) {
 result<setting_value> parse_setting(setting_type t, std::string_view text) {
     switch (t) {
         case setting_type::text:
-            if (!valid_utf8(text)) return status::failure("the text is not valid UTF-8");
+            if (!valid_utf8(text)) return status::failure("tekst nie jest poprawnym UTF-8");
             return setting_value::of_text(std::string(text));
         case setting_type::number: {
             std::string_view s = trim(text);
@@ -177,7 +177,7 @@ result<setting_value> parse_setting(setting_type t, std::string_view text) {
             auto r = std::from_chars(s.data(), s.data() + s.size(), n, std::chars_format::fixed);
             if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() ||
                 !std::isfinite(n)) {
-                return status::failure("\"" + std::string(text) + "\" is not a number");
+                return status::failure("\"" + std::string(text) + "\" to nie jest liczba");
             }
             return setting_value::of_number(n);
         }
@@ -190,7 +190,7 @@ result<setting_value> parse_setting(setting_type t, std::string_view text) {
                 return setting_value::of_logical(false);
             }
             return status::failure("\"" + std::string(text) +
-                                   "\" is not a logical value (true or false)");
+                                   "\" to nie jest wartość logiczna (true albo false)");
         }
         case setting_type::date:
         case setting_type::date_time: {
@@ -210,14 +210,14 @@ result<setting_value> parse_setting(setting_type t, std::string_view text) {
             }
             if (!ok) {
                 return status::failure(
-                    "\"" + std::string(text) + "\" is not a date (" +
+                    "\"" + std::string(text) + "\" to nie jest data (" +
                     (t == setting_type::date ? "YYYY.MM.DD" : "YYYY.MM.DD hh:mm:ss") + ")");
             }
             return t == setting_type::date ? setting_value::of_date(d)
                                            : setting_value::of_date_time(d);
         }
     }
-    return status::failure("unknown type");
+    return status::failure("nieznany typ");
 }
 
 }  // namespace orb::shell

@@ -1,8 +1,6 @@
 // The run of the get and set commands.
 #include "app/cli/settings_cmd.h"
 
-#include <filesystem>
-
 #include "shell/settings_groups.h"
 
 namespace orb::cli {
@@ -10,17 +8,8 @@ namespace orb::cli {
 std::unique_ptr<shell::context> open_settings_run(const env& e) {
     auto ctx = open_run(e);
     if (!ctx) return nullptr;
-    const shell::settings_group& g = *shell::find_group("VERSION.MEM");
-    std::string path = shell::group_path(g, ctx->cur_dir, ctx->sys_dir);
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        if (status st = ctx->settings.restore(path); !st) {
-            ctx->note->message("Nic z tego...",
-                               "Plik ustawień " + path + " jest uszkodzony: " + st.message() +
-                                   "\nObowiązują ustawienia domyślne.",
-                               msg_icon::exclamation, msg_buttons::ok, 4000);
-        }
-    }
+    shell::restore_group(ctx->settings, *shell::find_group("VERSION.MEM"), ctx->cur_dir,
+                         ctx->sys_dir, *ctx->note);
     return ctx;
 }
 

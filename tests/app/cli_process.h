@@ -1,0 +1,49 @@
+// Runs orb-tarif-cli as a process in a chosen folder and collects its exit
+// status, standard output and standard error (through files, so neither
+// stream can block the other).
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace orb::test {
+
+struct cli_result {
+    int exit_code = -1;
+    std::string out, err;
+};
+
+inline cli_result run_cli_in(const std::string& cwd, const std::vector<std::string>& args) {
+    temp_dir io;
+    std::string out_path = io.str() + "/out", err_path = io.str() + "/err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORB_CLI));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ORB_CLI, argv.data());
+        _exit(127);
+    }
+    cli_result r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        r.exit_code = WEXITSTATUS(status);
+    }
+    r.out = temp_dir::read(out_path);
+    r.err = temp_dir::read(err_path);
+    return r;
+}
+
+}  // namespace orb::test
