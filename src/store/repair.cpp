@@ -44,10 +44,31 @@ struct copy_state {
     bool write_failed = false;
 };
 
+// Writes a batch of records into dst in one transaction of its own. Reads
+// happen between these transactions, never inside one: once SQLite has met a
+// damaged page inside a write transaction, that transaction can no longer
+// write.
+bool write_batch(database& db, table& dst, std::vector<record>& batch, copy_state& st) {
+    if (batch.empty()) return true;
+    bool ok = db.begin();
+    for (size_t i = 0; ok && i < batch.size(); ++i) ok = dst.append(batch[i]);
+    ok = ok && db.commit();
+    if (!ok) {
+        db.rollback();
+        st.write_failed = true;
+        return false;
+    }
+    st.saved += static_cast<int64_t>(batch.size());
+    batch.clear();
+    return true;
+}
+
+constexpr size_t batch_size = 2000;
+
 // Copies the records of src not marked deleted into dst, in record order.
 // A read error stops the forward walk; the records after the damaged spot
 // are then read walking back from the last record.
-copy_state copy_records(table& src, table& dst, collecting_sink& sink) {
+copy_state copy_records(database& db, table& src, table& dst, collecting_sink& sink) {
     copy_state st;
     src.set_order(0);
     src.set_show_deleted(true);
@@ -58,6 +79,7 @@ copy_state copy_records(table& src, table& dst, collecting_sink& sink) {
         return sink.size() == before;
     };
 
+    std::vector<record> batch;
     int64_t last_forward = 0;
     if (!step_ok([&] { src.go_top(); })) st.broken = true;
     while (!st.broken && !src.eof()) {
@@ -67,42 +89,35 @@ copy_state copy_records(table& src, table& dst, collecting_sink& sink) {
             st.broken = true;
             break;
         }
-        if (del) {
+        if (del)
             ++st.deleted;
-        } else if (dst.append(r)) {
-            ++st.saved;
-        } else {
-            st.write_failed = true;
-            return st;
-        }
+        else
+            batch.push_back(std::move(r));
         last_forward = src.recno();
+        if (batch.size() >= batch_size && !write_batch(db, dst, batch, st)) return st;
         if (!step_ok([&] { src.skip(1); })) st.broken = true;
     }
-    if (!st.broken) return st;
+    if (!write_batch(db, dst, batch, st) || !st.broken) return st;
 
     // Walk back from the end to the damaged spot, then append in record order.
     std::vector<record> tail;
-    int64_t tail_deleted = 0;
     if (step_ok([&] { src.go_bottom(); })) {
         while (!src.bof() && src.recno() > last_forward) {
             record r;
             bool del = false;
             if (!read_current(src, sink, r, del)) break;
             if (del)
-                ++tail_deleted;
+                ++st.deleted;
             else
                 tail.push_back(std::move(r));
             if (!step_ok([&] { src.skip(-1); })) break;
         }
     }
-    st.deleted += tail_deleted;
     for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
-        if (!dst.append(*it)) {
-            st.write_failed = true;
-            return st;
-        }
-        ++st.saved;
+        batch.push_back(std::move(*it));
+        if (batch.size() >= batch_size && !write_batch(db, dst, batch, st)) return st;
     }
+    write_batch(db, dst, batch, st);
     return st;
 }
 
@@ -142,33 +157,28 @@ std::vector<std::vector<std::string>> query(database& db, const std::string& sql
     return rows;
 }
 
-struct stored_index {
-    std::string name;
-    std::string sql;  // the statement that creates it again
-};
-
-// The table's indexes as the database stores them.
-std::vector<stored_index> indexes_of(database& db, const std::string& table) {
-    std::vector<stored_index> out;
+// The statements that create the table and its indexes again, table first,
+// as the database itself stores them.
+std::vector<std::string> creation_sql(database& db, const std::string& table) {
+    std::vector<std::string> out;
     for (const auto& r : query(db,
-                               "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND "
-                               "sql IS NOT NULL AND tbl_name = " +
-                                   literal(table)))
-        if (r.size() == 2) out.push_back({r[0], r[1]});
+                               "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND "
+                               "tbl_name = " +
+                                   literal(table) + " ORDER BY type = 'index', rowid"))
+        if (r.size() == 1) out.push_back(r[0]);
     return out;
 }
 
-// Takes an index whose storage cannot even be freed out of the schema; its
-// pages stay allocated but unused, so nothing damaged is read again. The
-// schema version moves on so that every connection reloads the schema.
-bool detach_index(database& db, const std::string& index) {
+// Takes the table and its indexes out of the schema without freeing their
+// storage, which damage may keep from being freed; their pages are left
+// unused, so nothing damaged is read again. The schema version moves on so
+// that every connection reloads the schema.
+bool detach_table(database& db, const std::string& table) {
     auto version = query(db, "PRAGMA schema_version");
     if (version.empty() || version[0].empty()) return false;
     const long long next = std::stoll(version[0][0]) + 1;
     bool ok = static_cast<bool>(db.exec_sql("PRAGMA writable_schema = ON", nullptr));
-    ok = ok &&
-         db.exec_sql("DELETE FROM sqlite_schema WHERE type = 'index' AND name = " + literal(index),
-                     nullptr);
+    ok = ok && db.exec_sql("DELETE FROM sqlite_schema WHERE tbl_name = " + literal(table), nullptr);
     ok = ok && db.exec_sql("PRAGMA schema_version = " + std::to_string(next), nullptr);
     db.exec_sql("PRAGMA writable_schema = OFF", nullptr);
     return ok;
@@ -189,59 +199,41 @@ repair_outcome repair_table(const std::string& data_dir, const std::string& cont
     repair_outcome out;
     collecting_sink sink;
     std::unique_ptr<database> db;
-    // Indexes taken away to empty the table; a repair that stops puts them
-    // back as well as it can.
-    std::vector<stored_index> removed;
     auto finish = [&](repair_outcome::kind k, std::string problem) {
-        if (k != repair_outcome::repaired && db)
-            for (const stored_index& ix : removed) db->exec_sql(ix.sql, nullptr);
         out.what = k;
         out.problem = std::move(problem);
         out.conditions = sink.got;
         return out;
     };
+    auto fail = [&](const std::string& what) {
+        return finish(repair_outcome::failed, what + last_condition(sink));
+    };
 
     db = database::open_container(data_dir, container, access::shared, false, sink);
-    if (!db)
-        return finish(repair_outcome::failed,
-                      "nie można otworzyć bazy danych" + last_condition(sink));
+    if (!db) return fail("nie można otworzyć bazy danych");
     if (!db->has_table(table_name)) return finish(repair_outcome::no_table, "");
     auto def = db->stored_structure(table_name);
-    if (!def)
-        return finish(repair_outcome::failed,
-                      "nie można odczytać struktury tabeli" + last_condition(sink));
+    if (!def) return fail("nie można odczytać struktury tabeli");
     if (db->has_table(backup))
         return finish(repair_outcome::failed, "tabela kopii " + backup + " już istnieje");
 
     // The table first, so that a table another copy holds is left untouched.
     auto src = db->open(table_name, access::exclusive);
-    if (!src)
-        return finish(repair_outcome::failed,
-                      "nie można otworzyć tabeli na wyłączność" + last_condition(sink));
+    if (!src) return fail("nie można otworzyć tabeli na wyłączność");
+
     // 1. The backup: the same fields, no tags, a member of the container.
     table_def bdef;
     bdef.name = backup;
     bdef.fields = def->fields;
-    if (!db->create_table(bdef))
-        return finish(repair_outcome::failed,
-                      "nie można utworzyć tabeli kopii" + last_condition(sink));
+    if (!db->create_table(bdef)) return fail("nie można utworzyć tabeli kopii");
     db->set_member(backup, true);
-
     auto dst = db->open(backup, access::exclusive);
-    if (!dst)
-        return finish(repair_outcome::failed,
-                      "nie można otworzyć tabeli kopii" + last_condition(sink));
+    if (!dst) return fail("nie można otworzyć tabeli kopii");
 
     // 2. Copy what reads.
-    if (!db->begin())
-        return finish(repair_outcome::failed, "nie można rozpocząć zapisu" + last_condition(sink));
-    copy_state st = copy_records(*src, *dst, sink);
-    if (st.write_failed || !db->commit()) {
-        db->rollback();
-        return finish(repair_outcome::failed,
-                      "nie można zapisać kopii tabeli" + last_condition(sink));
-    }
+    copy_state st = copy_records(*db, *src, *dst, sink);
     out.saved = st.saved;
+    if (st.write_failed) return fail("nie można zapisać kopii tabeli");
     out.backup_filled = true;
     if (st.broken) {
         const size_t before = sink.size();
@@ -252,57 +244,50 @@ repair_outcome repair_table(const std::string& data_dir, const std::string& cont
             out.unreadable = std::max<int64_t>(0, total - st.saved - st.deleted);
     }
 
-    // 3. Empty the table. When its damaged indexes keep it from being emptied,
-    // they are dropped (or, when even that fails, taken out of the schema)
-    // and created again from their stored definitions after the records are
-    // back.
+    // 3. Empty the table. When damage keeps it from being emptied (a damaged
+    // index or data page cannot even be freed), the table is made again,
+    // empty, from the statements that created it and its indexes: the same
+    // columns, keys and indexes; the stored structure is unchanged.
+    bool remade = false;
     if (!src->zap()) {
         src.reset();
         dst.reset();
-        for (const stored_index& ix : indexes_of(*db, table_name)) {
-            if (!db->exec_sql("DROP INDEX " + quoted(ix.name), nullptr) &&
-                !detach_index(*db, ix.name))
-                return finish(repair_outcome::failed,
-                              "nie można usunąć uszkodzonego indeksu " + ix.name);
-            removed.push_back(ix);
-        }
+        const std::vector<std::string> sql = creation_sql(*db, table_name);
+        if (sql.empty() || !detach_table(*db, table_name)) return fail("nie można opróżnić tabeli");
         // A fresh connection, so nothing of the old schema is cached.
         db.reset();
         db = database::open_container(data_dir, container, access::shared, false, sink);
-        if (db) src = db->open(table_name, access::exclusive);
-        if (db) dst = db->open(backup, access::exclusive);
-        if (!src || !dst || !src->zap())
-            return finish(repair_outcome::failed,
-                          "nie można opróżnić tabeli" + last_condition(sink));
+        if (!db) return fail("nie można ponownie otworzyć bazy danych");
+        for (const std::string& statement : sql) {
+            status made = db->exec_sql(statement, nullptr);
+            if (!made)
+                return finish(repair_outcome::failed,
+                              "nie można utworzyć tabeli na nowo: " + made.message());
+        }
+        remade = true;
+        dst = db->open(backup, access::exclusive);
+        if (!dst) return fail("nie można otworzyć tabeli kopii");
+    } else {
+        if (!src->pack()) return fail("nie można spakować tabeli");
+        src.reset();
     }
-    if (!src->pack())
-        return finish(repair_outcome::failed, "nie można opróżnić tabeli" + last_condition(sink));
-    src.reset();
 
     // 4. Reopen, pack, take the records back and rebuild the tags.
     src = db->open(table_name, access::exclusive);
-    if (!src)
-        return finish(repair_outcome::failed,
-                      "nie można ponownie otworzyć tabeli" + last_condition(sink));
+    if (!src) return fail("nie można ponownie otworzyć tabeli");
     src->pack();
     int64_t back = 0;
     if (!db->begin() || !copy_back(*dst, *src, back) || !db->commit()) {
         db->rollback();
-        return finish(repair_outcome::failed,
-                      "nie można przepisać rekordów z kopii" + last_condition(sink));
+        return fail("nie można przepisać rekordów z kopii");
     }
     src.reset();
     dst.reset();
-    while (!removed.empty()) {
-        status made = db->exec_sql(removed.back().sql, nullptr);
-        if (!made)
-            return finish(repair_outcome::failed, "nie można utworzyć indeksu " +
-                                                      removed.back().name + ": " + made.message());
-        removed.pop_back();
-    }
-    status s =
-        db->exec_sql("REINDEX " + quoted(table_name), [](const std::vector<std::string>&) {});
+    status s = db->exec_sql("REINDEX " + quoted(table_name), nullptr);
     if (!s) return finish(repair_outcome::failed, "nie można odbudować indeksów: " + s.message());
+    // The pages the damaged table left unused go back to the free space;
+    // another copy reading the container makes this fail, which is harmless.
+    if (remade) db->exec_sql("VACUUM", nullptr);
     return finish(repair_outcome::repaired, "");
 }
 

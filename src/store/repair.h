@@ -13,7 +13,11 @@
 //   2. copy every record not marked deleted into it, in record order, in one
 //      transaction; records that cannot be read are skipped and counted (a
 //      damaged spot is walked round from both ends of the table);
-//   3. remove all records of the table and pack it;
+//   3. remove all records of the table and pack it; when damage keeps the
+//      table from being emptied, the table and its indexes are made again,
+//      empty, from the statements that created them (the damaged storage is
+//      left unused, and given back by a VACUUM at the end when no other copy
+//      is reading);
 //   4. append the backup's records to the table in one transaction and
 //      rebuild the table's index tags.
 // The backup table is never removed.

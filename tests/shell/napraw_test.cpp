@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,70 @@ struct data_folder {
     std::unique_ptr<store::database> open() {
         return store::database::open_container(sys_dir, "CEN", access::shared, false, sink);
     }
+
+    // Appends records K00001 ... (after the first three), enough to spread
+    // the table and its indexes over many pages.
+    void add_many(int n) {
+        auto db = open();
+        ASSERT_TRUE(db);
+        auto t = db->open("ZAM_PART", access::shared);
+        ASSERT_TRUE(t);
+        db->begin();
+        char kod[16];
+        for (int i = 1; i <= n; ++i) {
+            std::snprintf(kod, sizeof kod, "K%05d", i);
+            ASSERT_TRUE(t->append({{"KOD_PROD", std::string(kod)},
+                                   {"NAZWA", std::string(40, 'x') + kod},
+                                   {"LICZ_PORZ", double(i)},
+                                   {"DATA", date_time{2012, 6, 28}}}));
+        }
+        db->commit();
+    }
+
+    // Spoils the type byte of the middle leaf page of a b-tree (a table, or
+    // an index "TABLE#tag") in the closed container file.
+    void damage_middle_leaf(const std::string& btree) {
+        long long page = 0, page_size = 0;
+        {
+            auto db = open();
+            ASSERT_TRUE(db);
+            std::vector<long long> leaves;
+            bool header = true;
+            ASSERT_TRUE(
+                db->exec_sql("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND "
+                             "name = '" +
+                                 btree + "' ORDER BY pageno",
+                             [&](const std::vector<std::string>& r) {
+                                 if (!header) leaves.push_back(std::stoll(r[0]));
+                                 header = false;
+                             }));
+            ASSERT_GE(leaves.size(), 3u) << btree;
+            page = leaves[leaves.size() / 2];
+            header = true;
+            ASSERT_TRUE(db->exec_sql("PRAGMA page_size", [&](const std::vector<std::string>& r) {
+                if (!header) page_size = std::stoll(r[0]);
+                header = false;
+            }));
+        }
+        // The last connection is closed, so everything is in the main file.
+        std::fstream f(store::database::container_path(sys_dir, "CEN"),
+                       std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f);
+        f.seekp((page - 1) * page_size);
+        f.put('\0');
+        ASSERT_TRUE(f.good());
+    }
 };
+
+std::string integrity(store::database& db) {
+    std::string out;
+    bool header = true;
+    db.exec_sql("PRAGMA integrity_check", [&](const std::vector<std::string>& r) {
+        if (!header) out += r[0] + ";";
+        header = false;
+    });
+    return out;
+}
 
 // The handler over a context on the data folder, at 14:13:54 (51234 s).
 struct rig {
@@ -245,6 +310,74 @@ TEST(napraw, an_existing_backup_is_never_overwritten) {
     auto t = db->open("ZAM_PART", access::shared);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->reccount(), 3);
+}
+
+TEST(napraw, damaged_index_page_is_rebuilt) {
+    rig r;
+    r.data.add_many(400);
+    r.data.damage_middle_leaf("ZAM_PART#zam_par2");
+    {
+        // The damage shows when the index is read.
+        auto db = r.data.open();
+        ASSERT_TRUE(db);
+        EXPECT_NE(integrity(*db), "ok;");
+    }
+
+    EXPECT_EQ(r.damaged("ZAM_PART.CDX"), error_action::end);
+    auto texts = r.note.message_texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1],
+              "Plik: ZAM_PART.DBF został naprawiony, kopia dostępna jest w pliku: ZAM_PART_1234");
+
+    auto db = r.data.open();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(integrity(*db), "ok;");
+    auto t = db->open("ZAM_PART", access::shared);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->reccount(), 402);  // 403 less the deleted one
+    ASSERT_TRUE(t->set_order(2));
+    for (const char* kod : {"K00001", "K00200", "K00400", "CCC-3"})
+        EXPECT_TRUE(t->seek(kod)) << kod;
+    EXPECT_FALSE(t->seek("BBB-2"));
+    auto b = db->open("ZAM_PART_1234", access::shared);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->reccount(), 402);
+}
+
+TEST(napraw, damaged_data_page_keeps_what_reads_and_says_what_is_missing) {
+    rig r;
+    r.data.add_many(400);
+    r.data.damage_middle_leaf("ZAM_PART");
+
+    EXPECT_EQ(r.damaged("ZAM_PART.DBF"), error_action::end);
+    auto boxes = r.note.messages();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[1].text,
+              "Plik: ZAM_PART.DBF został naprawiony, kopia dostępna jest w pliku: ZAM_PART_1234");
+    EXPECT_EQ(boxes[3].title, "Zamykanie po awarii...");
+
+    auto db = r.data.open();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(integrity(*db), "ok;");
+    auto t = db->open("ZAM_PART", access::shared);
+    auto b = db->open("ZAM_PART_1234", access::shared);
+    ASSERT_TRUE(t && b);
+    // The records before and after the damaged page are there, in order.
+    std::vector<std::string> kept = codes(*t);
+    EXPECT_EQ(kept, codes(*b));
+    EXPECT_GT(kept.size(), 300u);
+    EXPECT_LT(kept.size(), 402u);
+    EXPECT_EQ(kept.front().substr(0, 5), "AAA-1");
+    EXPECT_EQ(kept.back().substr(0, 6), "K00400");
+    // The records of the damaged page are counted (the count comes from an
+    // index the damage did not reach) and named as missing.
+    EXPECT_EQ(boxes[2].title, "Są problemy...");
+    EXPECT_EQ(boxes[2].text, "Nie udało się odczytać rekordów pliku: ZAM_PART.DBF (liczba: " +
+                                 std::to_string(402 - kept.size()) +
+                                 ") - nie ma ich w kopii ZAM_PART_1234");
+    ASSERT_TRUE(t->set_order(2));
+    EXPECT_TRUE(t->seek("K00001"));
+    EXPECT_TRUE(t->seek("K00400"));
 }
 
 }  // namespace
