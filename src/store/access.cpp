@@ -5,6 +5,7 @@
 
 #include "common/codepage.h"
 #include "formats/dbf.h"
+#include "store/database_impl.h"
 #include "store/dbf_load.h"
 
 namespace orb::store {
@@ -37,6 +38,26 @@ struct opening_guard {
     explicit opening_guard(store_context& c) : ctx(c) { ctx.glob_err = false; }
     ~opening_guard() { ctx.glob_err = true; }
     store_context& ctx;
+};
+
+// Passes the reports of one opening on to the handler and notes whether it
+// answered end: the run is over then and no further attempt is made.
+class answer_watch : public error_sink {
+public:
+    answer_watch(database& db, error_sink& handler) : db_(db), handler_(handler) {
+        db_.internals().errors = this;
+    }
+    ~answer_watch() override { db_.internals().errors = &handler_; }
+    error_action report(const error_info& e) override {
+        const error_action a = handler_.report(e);
+        if (a == error_action::end) ended = true;
+        return a;
+    }
+    bool ended = false;
+
+private:
+    database& db_;
+    error_sink& handler_;
 };
 
 // The table file of open_dbf: path as given, relative names below the data
@@ -82,8 +103,9 @@ bool open_dbc(store_context& ctx, const std::string& container, const std::strin
     const std::string want = upper(table_name);
     const bool select_mode = ctx.glob_open != "NOSELECT";
 
+    answer_watch watch(*db, db->errors());
     bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !opened && !watch.ended; ++attempt) {
         if (select_mode) ctx.areas.close_area(ctx.areas.current_area());
         if (!db->has_table(want)) {
             if (ctx.note)
@@ -99,8 +121,8 @@ bool open_dbc(store_context& ctx, const std::string& container, const std::strin
                 // The alias names a table in another area: the engine refuses
                 // a second table under it.
                 if (auto other = ctx.areas.area_of(alias); other && *other != area) {
-                    report(ctx, err::alias_in_use, "Alias name is already in use",
-                           "USE " + table_name + " ALIAS " + alias, "open_dbc", __LINE__);
+                    watch.report({err::alias_in_use, "Alias name is already in use",
+                                  "USE " + table_name + " ALIAS " + alias, "open_dbc", __LINE__});
                     continue;
                 }
             } else {

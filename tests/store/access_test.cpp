@@ -189,6 +189,26 @@ TEST_F(access_test, a_table_held_exclusively_elsewhere_is_tried_three_times_then
     EXPECT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
 }
 
+TEST_F(access_test, no_further_attempt_once_the_handler_ends_the_run) {
+    struct ending_sink : error_sink {
+        error_action report(const error_info&) override {
+            ++count;
+            return error_action::end;
+        }
+        int count = 0;
+    } ending;
+    store_context holder;
+    noting_sink holder_sink(holder);
+    set_up(holder, holder_sink);
+    ASSERT_TRUE(open_dbc(holder, "CEN", "TOWARY", "E", "TW"));
+    ctx.errors = &ending;
+    EXPECT_FALSE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
+    EXPECT_EQ(ending.count, 1);
+    EXPECT_TRUE(ctx.glob_err);
+    // Later reports of the container reach the handler itself again.
+    EXPECT_EQ(&ctx.areas.container()->errors(), &ending);
+}
+
 TEST_F(access_test, app_bl_appends_a_blank_record_and_makes_it_current) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
     table* t = ctx.areas.current();
