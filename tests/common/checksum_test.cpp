@@ -68,6 +68,10 @@ TEST(check_c_sum, the_files_that_pass_and_fail) {
     leading_blank[1] = " " + leading_blank[1];
     lines_t lower_marker = base;
     lower_marker.push_back("000004|c_sum=1");
+    lines_t near_marker = base;
+    near_marker.push_back("000004|C_SUM:1");
+    near_marker.push_back("000005|C_SUM");
+    near_marker.push_back("000006C_SUM=1");
     lines_t headers = {"POTWIERDZENIE", "", "  ", "ABCDEF|x", "000000|zero is no line number"};
     headers.insert(headers.end(), base.begin(), base.end());
 
@@ -100,6 +104,7 @@ TEST(check_c_sum, the_files_that_pass_and_fail) {
         {"data lines and a 000000 trailer", join(base) + "000000|C_SUM=0\r\n", false},
         {"trailer alone claiming lines", "000001|C_SUM=0\r\n", false},
         {"lower-case marker is a data line", join(with_trailer(lower_marker)), true},
+        {"near misses of the marker are data lines", join(with_trailer(near_marker)), true},
     };
     for (const auto& c : cases) EXPECT_EQ(check_c_sum_buffer(c.file), c.passes) << c.what;
 }
