@@ -40,8 +40,10 @@ std::string build(unsigned char version, const std::vector<raw_field>& fields,
         const size_t at = 32 + 32 * i;
         b.replace(at, fields[i].name.size(), fields[i].name);
         b[at + 11] = fields[i].type;
-        b[at + 16] = static_cast<char>(fields[i].width);
-        b[at + 17] = static_cast<char>(fields[i].decimals);
+        // A width above 255 (old-format text only) puts its high byte where the decimals go.
+        b[at + 16] = static_cast<char>(fields[i].width & 0xFF);
+        b[at + 17] = static_cast<char>(fields[i].width > 255 ? fields[i].width >> 8
+                                                             : fields[i].decimals);
         b[at + 18] = static_cast<char>(fields[i].flags);
     }
     b[32 + 32 * fields.size()] = '\r';
@@ -68,6 +70,17 @@ TEST(dbf_reject, a_sound_table_reads) {
     EXPECT_DOUBLE_EQ(std::get<double>(t->records[1].values[1]), -2.25);
     EXPECT_TRUE(is_null(t->records[1].values[2]));
     EXPECT_EQ(t->last_update, (date_time{2024, 5, 17}));
+}
+
+TEST(dbf_reject, wide_text_of_the_old_format_keeps_its_high_width_byte) {
+    // In a dBase III table a C field wider than 255 keeps the high byte of its width
+    // where the decimals would be: 44 + 256 = 300.
+    std::string rec = " " + std::string(299, 'a') + "b";
+    auto t = read_dbf_bytes("W.DBF", build(0x03, {{"OPIS", 'C', 300}}, {rec}));
+    ASSERT_TRUE(t.ok()) << t.message();
+    EXPECT_EQ(t->fields[0].width, 300);
+    EXPECT_EQ(t->fields[0].decimals, 0);
+    EXPECT_EQ(text(t->records[0].values[0]), rec.substr(1));
 }
 
 TEST(dbf_reject, damaged_headers_and_data) {

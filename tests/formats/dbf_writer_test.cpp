@@ -153,8 +153,9 @@ TEST(dbf_writer, refuses_what_does_not_fit_and_keeps_the_old_file) {
 TEST(dbf_writer, a_written_file_reads_back_from_disk) {
     orb::test::temp_dir d;
     const std::string path = (d.path() / "EKSPORT.DBF").string();
+    // 5000 records of 29 bytes: the reader's 64 KiB chunks end inside the table three times.
     std::vector<dbf_record> recs;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         recs.push_back({i % 7 == 0, {std::string("poz ") + std::to_string(i), i * 0.5,
                                      date_time{2020, 1 + i % 12, 1 + i % 28}}});
     }
@@ -162,7 +163,7 @@ TEST(dbf_writer, a_written_file_reads_back_from_disk) {
                           recs));
     auto r = dbf_reader::open(path);
     ASSERT_TRUE(r.ok()) << r.message();
-    EXPECT_EQ((*r)->record_count(), 1000u);
+    EXPECT_EQ((*r)->record_count(), 5000u);
     dbf_record rec;
     int i = 0;
     for (; (*r)->next(rec); ++i) {
@@ -172,7 +173,7 @@ TEST(dbf_writer, a_written_file_reads_back_from_disk) {
         ASSERT_EQ(rec.values[2], dbf_value(date_time{2020, 1 + i % 12, 1 + i % 28}));
     }
     EXPECT_TRUE((*r)->error().ok()) << (*r)->error().message();
-    EXPECT_EQ(i, 1000);
+    EXPECT_EQ(i, 5000);
 }
 
 }  // namespace
