@@ -1,0 +1,133 @@
+// The ftp-* commands of orb-tarif-cli, run as processes against a real FTP
+// server with a profile issued for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/cli_process.h"
+#include "support/ftp_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orb::test::cli_result;
+using orb::test::ftp_server;
+using orb::test::run_cli_in;
+using orb::test::temp_dir;
+
+struct ftp_folders {
+    temp_dir start, data;
+    explicit ftp_folders(int port, const std::string& password = ftp_server::password) {
+        const std::string source =
+            R"({"customer_number": 123,
+ "supplier_lines": ["Dostawca", "ul. Długa 5", "00-001 Warszawa"],
+ "customer_lines": ["Auto-Serwis", "Nowak", "ul. Krótka 1", "30-002 Kraków"],
+ "ftp": {"host": "127.0.0.1", "port": )" +
+            std::to_string(port) + R"(, "folder": "/kat/", "user": ")" + ftp_server::user +
+            R"(", "password": ")" + password +
+            R"(", "tls": false, "connect_timeout": 3, "stall_timeout": 3},
+ "operators": [], "command_password": ""})";
+        const auto path = start.write("source.json", source);
+        const cli_result r = cli({"profile", "issue", path.string()});
+        if (r.exit_code != 0) ADD_FAILURE() << "profile issue failed: " << r.err;
+    }
+    cli_result cli(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data", data.str()});
+        return run_cli_in(start.str(), args);
+    }
+};
+
+TEST(ftp_cli, probe_list_get_put_del_against_the_profile_server) {
+    ftp_server srv;
+    srv.home().write("kat/000123/20240101120000_00000001_000123.zmp", "one");
+    srv.home().write("kat/000123/20240102120000_00000002_000123.zmp", "two");
+    srv.home().write("kat/000123/other.txt", "x");
+    ftp_folders f(srv.port());
+
+    auto probe = f.cli({"ftp-probe"});
+    EXPECT_EQ(probe.exit_code, 0) << probe.err;
+    EXPECT_NE(probe.err.find("Połączenie dostępne..."), std::string::npos) << probe.err;
+
+    auto list = f.cli({"ftp-list", "kat/000123/", "*_000123.zmp"});
+    ASSERT_EQ(list.exit_code, 0) << list.err;
+    std::vector<std::string> names;
+    for (size_t p = 0, e; (e = list.out.find('\n', p)) != std::string::npos; p = e + 1)
+        names.push_back(list.out.substr(p, e - p));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"20240101120000_00000001_000123.zmp",
+                                               "20240102120000_00000002_000123.zmp"}));
+
+    auto get = f.cli({"ftp-get", "kat/000123/20240101120000_00000001_000123.zmp", "got.zmp", "1"});
+    ASSERT_EQ(get.exit_code, 0) << get.err;
+    EXPECT_EQ(temp_dir::read(f.start.path() / "got.zmp"), "one");
+
+    f.start.write("o.zmc", "<order/>");
+    auto put = f.cli({"ftp-put", "o.zmc", "kat/000123/o.zmc", "1"});
+    ASSERT_EQ(put.exit_code, 0) << put.err;
+    EXPECT_NE(put.err.find("o.zmc transfer zakończony."), std::string::npos) << put.err;
+    EXPECT_EQ(temp_dir::read(srv.home().path() / "kat/000123/o.zmc"), "<order/>");
+
+    auto del = f.cli({"ftp-del", "kat/000123/o.zmc"});
+    EXPECT_EQ(del.exit_code, 0) << del.err;
+    EXPECT_FALSE(fs::exists(srv.home().path() / "kat/000123/o.zmc"));
+    auto del_again = f.cli({"ftp-del", "kat/000123/o.zmc"});
+    EXPECT_EQ(del_again.exit_code, 1);
+
+    // Every operation left its line in the transfer log, without the password.
+    const std::string log = temp_dir::read(f.data.path() / "ftp.log");
+    for (const char* op : {"\tPROBE\t", "\tLIST\t", "\tGET\t", "\tPUT\t", "\tDELETE\t"})
+        EXPECT_NE(log.find(op), std::string::npos) << op << "\n" << log;
+    EXPECT_EQ(log.find(ftp_server::password), std::string::npos);
+}
+
+TEST(ftp_cli, refused_login_fails_with_the_message_and_no_password) {
+    ftp_server srv;
+    srv.home().write("a.dbf", "x");
+    ftp_folders f(srv.port(), "Zle-Haslo-77");
+    struct {
+        std::vector<std::string> args;
+        const char* shown;  // "" = nothing shown
+    } cases[] = {
+        {{"ftp-probe"}, "Nic z tego... | Nie można nawiązać połączenia z serwerem..."},
+        {{"ftp-list", "", "*"}, "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
+        {{"ftp-get", "a.dbf", "a.dbf", "2"}, "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
+        {{"ftp-put", "source.json", "s.json", "2"},
+         "Nic z tego... | Brak dostępu do serwera: 127.0.0.1"},
+        {{"ftp-del", "a.dbf"}, ""},
+    };
+    for (const auto& c : cases) {
+        auto r = f.cli(c.args);
+        EXPECT_EQ(r.exit_code, 1) << c.args[0] << "\n" << r.err;
+        if (*c.shown) {
+            EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.args[0] << r.err;
+        } else {
+            EXPECT_EQ(r.err, "") << c.args[0];
+        }
+        EXPECT_EQ(r.err.find("Zle-Haslo-77"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Zle-Haslo-77"), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(fs::exists(srv.home().path() / "a.dbf"));
+    EXPECT_FALSE(fs::exists(f.start.path() / "a.dbf"));
+    EXPECT_EQ(temp_dir::read(f.data.path() / "ftp.log").find("Zle-Haslo-77"), std::string::npos);
+}
+
+TEST(ftp_cli, bad_usage) {
+    temp_dir start;
+    struct {
+        std::vector<std::string> args;
+    } cases[] = {{{"ftp-get", "a", "b"}},     {{"ftp-get", "a", "b", "3"}},
+                 {{"ftp-put", "a", "b", "x"}}, {{"ftp-del"}},
+                 {{"ftp-list", "kat/"}},       {{"ftp-probe", "extra"}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(run_cli_in(start.str(), c.args).exit_code, 2) << c.args[0];
+    }
+}
+
+TEST(ftp_cli, a_data_folder_without_a_profile_is_refused) {
+    temp_dir start, data;
+    auto r = run_cli_in(start.str(), {"--data", data.str(), "ftp-probe"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("Nic z tego..."), std::string::npos) << r.err;
+}
+
+}  // namespace
