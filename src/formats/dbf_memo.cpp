@@ -28,7 +28,7 @@ constexpr uint64_t max_memo = uint64_t{1} << 30;  // beyond any real memo: a dam
 }  // namespace
 
 result<std::unique_ptr<memo_file>> memo_file::open(std::unique_ptr<byte_source> src,
-                                                   memo_kind kind) {
+                                                   memo_kind kind, bool dbase3) {
     unsigned char head[32];
     if (!src->read_at(0, sizeof head, reinterpret_cast<char*>(head))) {
         return status::failure(damaged(src->name(), "plik jest krótszy niż nagłówek"));
@@ -38,8 +38,9 @@ result<std::unique_ptr<memo_file>> memo_file::open(std::unique_ptr<byte_source> 
         bs = uint32_t{head[6]} << 8 | head[7];
         if (bs == 0) return status::failure(damaged(src->name(), "rozmiar bloku 0"));
     } else {
-        // dBase IV keeps the block size at 20; dBase III leaves it 0 and uses 512.
-        bs = uint32_t{head[20]} | uint32_t{head[21]} << 8;
+        // dBase IV keeps the block size at 20; dBase III uses 512 (and may leave
+        // anything there).
+        bs = dbase3 ? 0 : uint32_t{head[20]} | uint32_t{head[21]} << 8;
         if (bs == 0) bs = 512;
     }
     return std::unique_ptr<memo_file>(new memo_file(std::move(src), kind, bs));

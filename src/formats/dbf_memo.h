@@ -17,9 +17,10 @@ namespace orb::formats {
 
 class memo_file {
 public:
-    // Reads the memo header; kind is dbt or fpt.
+    // Reads the memo header; kind is dbt or fpt. A dBase III .dbt (dbase3) always has
+    // blocks of 512 bytes; later ones keep the block size in their header.
     static result<std::unique_ptr<memo_file>> open(std::unique_ptr<byte_source> src,
-                                                   memo_kind kind);
+                                                   memo_kind kind, bool dbase3 = false);
     // The raw bytes of the memo starting at block (block > 0).
     result<std::string> read(uint64_t block);
     const std::string& name() const { return src_->name(); }

@@ -83,7 +83,7 @@ result<std::unique_ptr<dbf_reader>> open_over(std::unique_ptr<byte_source> src,
     if (layout->memo != memo_kind::none) {
         auto msrc = open_memo(layout->memo);
         if (!msrc) return msrc.error();
-        auto m = memo_file::open(std::move(*msrc), layout->memo);
+        auto m = memo_file::open(std::move(*msrc), layout->memo, layout->table.version == 0x83);
         if (!m) return m.error();
         memo = std::move(*m);
     }

@@ -231,6 +231,20 @@ TEST(dbf_reject, memo_files_missing_or_damaged) {
     ASSERT_TRUE(open_end.ok()) << open_end.message();
     EXPECT_EQ(text(open_end->records[0].values[0]), "abc");
 
+    // The block size a dBase IV .dbt names, and the fixed 512 of dBase III whatever its
+    // header holds there.
+    std::string iv(64, '\0');
+    iv[20] = 64;
+    iv += std::string("\xFF\xFF\x08\x00\x0B\x00\x00\x00", 8) + "abc";
+    auto iv_table = read_dbf_bytes("IV.DBF", build(0x8B, iii, {"          1"}), iv);
+    ASSERT_TRUE(iv_table.ok()) << iv_table.message();
+    EXPECT_EQ(text(iv_table->records[0].values[0]), "abc");
+    std::string iii_memo = dbt;
+    iii_memo[20] = 64;
+    auto iii_fixed = read_dbf_bytes("TOWARY.DBF", iii_table, iii_memo);
+    ASSERT_TRUE(iii_fixed.ok()) << iii_fixed.message();
+    EXPECT_EQ(text(iii_fixed->records[0].values[0]), "Opis towaru");
+
     const std::vector<raw_field> later = {{"OPIS", 'M', 4}};
     const std::string later_table = build(0x30, later, {std::string(" \x08\x00\x00\x00", 5)});
     auto fpt = [](uint32_t len, const std::string& data) {
