@@ -69,8 +69,8 @@ struct dbf_record {
 
 struct dbf_table {
     std::string path;
-    unsigned char version = 0;      // first header byte
-    date_time last_update;          // date part only
+    unsigned char version = 0;  // first header byte
+    date_time last_update;      // date part only
     codepage cp = codepage::cp1250;
     std::vector<dbf_field> fields;  // the null-flags field is not listed
     std::vector<dbf_record> records;
@@ -95,7 +95,7 @@ unsigned char language_driver_of(codepage cp);
 
 // Streams a table record by record, for large files.
 class dbf_reader {
-public:
+  public:
     static result<std::unique_ptr<dbf_reader>> open(const std::string& path);
     // The same over bytes in memory (copied); see read_dbf_bytes.
     static result<std::unique_ptr<dbf_reader>> open_bytes(
@@ -120,8 +120,7 @@ public:
 status write_dbf(const std::string& path, const std::vector<dbf_field>& fields,
                  const std::vector<dbf_record>& records, codepage cp = codepage::cp1250);
 status write_dbf(const std::string& path, const std::vector<dbf_field>& fields,
-                 const std::vector<dbf_record>& records, codepage cp,
-                 const date_time& last_update);
+                 const std::vector<dbf_record>& records, codepage cp, const date_time& last_update);
 
 // The bytes write_dbf would write; name stands for the file in messages.
 result<std::string> encode_dbf(const std::string& name, const std::vector<dbf_field>& fields,

@@ -14,7 +14,9 @@ int64_t le_int(const char* p, int bytes) {
     return static_cast<int64_t>(v);
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\0'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\0';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
@@ -41,7 +43,7 @@ int days_in_month(int y, int m) {
 
 // One field's value, or a message saying what is wrong with it.
 class field_decoder {
-public:
+  public:
     field_decoder(const dbf_layout& l, memo_file* memo) : l_(l), memo_(memo) {}
 
     // Empty string on success.
@@ -85,7 +87,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string number(std::string_view raw, dbf_value& v) {
         std::string_view t = trim(raw);
         if (t.empty()) {
@@ -168,7 +170,8 @@ private:
                 v = null_value{};
                 return "";
             default:
-                return "wartość logiczna \"" + std::string(raw.substr(0, 1)) + "\" jest niepoprawna";
+                return "wartość logiczna \"" + std::string(raw.substr(0, 1)) +
+                       "\" jest niepoprawna";
         }
     }
 

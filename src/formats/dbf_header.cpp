@@ -25,7 +25,9 @@ std::string hex_byte(unsigned char b) {
 
 // Header versions of the later format: their memo file is .fpt, their fields
 // may carry flags and a null-flags field.
-bool later_version(unsigned char v) { return v == 0x30 || v == 0x31 || v == 0x32 || v == 0xF5; }
+bool later_version(unsigned char v) {
+    return v == 0x30 || v == 0x31 || v == 0x32 || v == 0xF5;
+}
 
 bool memo_type(char t, uint32_t width) {
     return t == 'M' || t == 'G' || t == 'W' || t == 'P' || (t == 'B' && width == 10);
@@ -86,12 +88,12 @@ result<uint32_t> dbf_header_length(const std::string& name, std::string_view pre
                                ": dBase II (pierwszy bajt 0x02)");
     }
     if ((v & 0x07) == 0x04) {
-        return status::failure("Nieobsługiwany format tabeli " + name + ": dBase 7 (pierwszy bajt " +
-                               hex_byte(v) + ")");
+        return status::failure("Nieobsługiwany format tabeli " + name +
+                               ": dBase 7 (pierwszy bajt " + hex_byte(v) + ")");
     }
     if ((v & 0x07) != 0x03 && !later_version(v)) {
-        return status::failure(damaged(name, "to nie jest tabela dBase (pierwszy bajt " +
-                                                 hex_byte(v) + ")"));
+        return status::failure(
+            damaged(name, "to nie jest tabela dBase (pierwszy bajt " + hex_byte(v) + ")"));
     }
     uint32_t header_length = le16(prefix, 8);
     if (header_length < dbf_prefix_size + 1) {
@@ -191,10 +193,9 @@ result<dbf_layout> parse_dbf_header(const std::string& name, std::string_view he
         at += 32;
     }
     if (uint64_t{offset} + 1 > out.record_length) {
-        return status::failure(damaged(name, "długość rekordu " +
-                                                 std::to_string(out.record_length) +
-                                                 " B nie mieści pól (" +
-                                                 std::to_string(offset + 1) + " B)"));
+        return status::failure(
+            damaged(name, "długość rekordu " + std::to_string(out.record_length) +
+                              " B nie mieści pól (" + std::to_string(offset + 1) + " B)"));
     }
     // Null-flags bits in field order: a V / Q field first gets the bit that says its
     // length is in its last byte, then a nullable field gets its null bit.
@@ -206,22 +207,21 @@ result<dbf_layout> parse_dbf_header(const std::string& name, std::string_view he
             if (t.fields[i].nullable) s.null_bit = bit++;
         }
         if (static_cast<uint64_t>(bit) > uint64_t{out.null_flags_width} * 8) {
-            return status::failure(damaged(name, "pole _NullFlags jest za krótkie dla " +
-                                                     std::to_string(bit) + " bitów"));
+            return status::failure(damaged(
+                name, "pole _NullFlags jest za krótkie dla " + std::to_string(bit) + " bitów"));
         }
     } else {
         for (auto& f : t.fields) f.nullable = false;
     }
     if (has_memo) out.memo = (later || memo_width4) ? memo_kind::fpt : memo_kind::dbt;
 
-    const uint64_t need = uint64_t{out.header_length} +
-                          uint64_t{out.record_count} * uint64_t{out.record_length};
+    const uint64_t need =
+        uint64_t{out.header_length} + uint64_t{out.record_count} * uint64_t{out.record_length};
     if (need > file_size) {
         const uint64_t whole = (file_size - out.header_length) / out.record_length;
-        return status::failure(damaged(name, "plik jest obcięty: nagłówek zapowiada " +
-                                                 std::to_string(out.record_count) +
-                                                 " rekordów, w pliku jest " +
-                                                 std::to_string(whole) + " pełnych"));
+        return status::failure(damaged(
+            name, "plik jest obcięty: nagłówek zapowiada " + std::to_string(out.record_count) +
+                      " rekordów, w pliku jest " + std::to_string(whole) + " pełnych"));
     }
     return out;
 }

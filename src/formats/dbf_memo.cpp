@@ -27,8 +27,8 @@ constexpr uint64_t max_memo = uint64_t{1} << 30;  // beyond any real memo: a dam
 
 }  // namespace
 
-result<std::unique_ptr<memo_file>> memo_file::open(std::unique_ptr<byte_source> src,
-                                                   memo_kind kind, bool dbase3) {
+result<std::unique_ptr<memo_file>> memo_file::open(std::unique_ptr<byte_source> src, memo_kind kind,
+                                                   bool dbase3) {
     unsigned char head[32];
     if (!src->read_at(0, sizeof head, reinterpret_cast<char*>(head))) {
         return status::failure(damaged(src->name(), "plik jest krótszy niż nagłówek"));
@@ -51,8 +51,8 @@ result<std::string> memo_file::read(uint64_t block) {
     // empty memos); only one past the end is refused.
     const uint64_t off = block * block_size_;
     if (off >= src_->size()) {
-        return status::failure(damaged(name(), "blok " + std::to_string(block) +
-                                                   " leży poza danymi pliku"));
+        return status::failure(
+            damaged(name(), "blok " + std::to_string(block) + " leży poza danymi pliku"));
     }
     return kind_ == memo_kind::fpt ? read_fpt(off) : read_dbt(off);
 }
@@ -64,8 +64,8 @@ result<std::string> memo_file::read_fpt(uint64_t off) {
     }
     const uint64_t len = be32(head + 4);
     if (len > max_memo || off + 8 + len > src_->size()) {
-        return status::failure(damaged(name(), "memo o długości " + std::to_string(len) +
-                                                   " B wychodzi poza plik"));
+        return status::failure(
+            damaged(name(), "memo o długości " + std::to_string(len) + " B wychodzi poza plik"));
     }
     std::string out(len, '\0');
     if (len && !src_->read_at(off + 8, len, out.data())) {
@@ -81,8 +81,8 @@ result<std::string> memo_file::read_dbt(uint64_t off) {
         // dBase IV block: the length counts the 8 bytes of its own header.
         const uint64_t len = le32(head + 4);
         if (len < 8 || len > max_memo || off + len > src_->size()) {
-            return status::failure(damaged(name(), "memo o długości " + std::to_string(len) +
-                                                       " B wychodzi poza plik"));
+            return status::failure(damaged(
+                name(), "memo o długości " + std::to_string(len) + " B wychodzi poza plik"));
         }
         std::string out(len - 8, '\0');
         if (len > 8 && !src_->read_at(off + 8, len - 8, out.data())) {
@@ -126,8 +126,7 @@ std::string find_memo_file(const std::string& table_path, memo_kind kind) {
     const std::string target = ascii_lower(fs::path(wanted).filename().string());
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (ascii_lower(it->path().filename().string()) == target &&
-            it->is_regular_file(ec)) {
+        if (ascii_lower(it->path().filename().string()) == target && it->is_regular_file(ec)) {
             return (dir / it->path().filename()).string();
         }
     }

@@ -16,16 +16,16 @@
 namespace orb::formats {
 
 class memo_file {
-public:
+  public:
     // Reads the memo header; kind is dbt or fpt. A dBase III .dbt (dbase3) always has
     // blocks of 512 bytes; later ones keep the block size in their header.
-    static result<std::unique_ptr<memo_file>> open(std::unique_ptr<byte_source> src,
-                                                   memo_kind kind, bool dbase3 = false);
+    static result<std::unique_ptr<memo_file>> open(std::unique_ptr<byte_source> src, memo_kind kind,
+                                                   bool dbase3 = false);
     // The raw bytes of the memo starting at block (block > 0).
     result<std::string> read(uint64_t block);
     const std::string& name() const { return src_->name(); }
 
-private:
+  private:
     memo_file(std::unique_ptr<byte_source> src, memo_kind kind, uint32_t block_size)
         : src_(std::move(src)), kind_(kind), block_size_(block_size) {}
     result<std::string> read_dbt(uint64_t off);

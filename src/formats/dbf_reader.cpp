@@ -20,10 +20,12 @@ constexpr uint64_t chunk_bytes = 64 * 1024;
 using memo_opener = std::function<result<std::unique_ptr<byte_source>>(memo_kind)>;
 
 class reader_impl : public dbf_reader {
-public:
+  public:
     reader_impl(std::unique_ptr<byte_source> src, std::unique_ptr<memo_file> memo,
                 dbf_layout layout)
-        : src_(std::move(src)), memo_(std::move(memo)), layout_(std::move(layout)),
+        : src_(std::move(src)),
+          memo_(std::move(memo)),
+          layout_(std::move(layout)),
           error_(status::success()) {}
 
     const dbf_table& header() const override { return layout_.table; }
@@ -38,15 +40,15 @@ public:
             const uint64_t n = std::min<uint64_t>(left, std::max<uint64_t>(1, chunk_bytes / rl));
             buf_.resize(n * rl);
             if (!src_->read_at(layout_.header_length + next_ * rl, buf_.size(), buf_.data())) {
-                error_ = status::failure("Błąd odczytu pliku tabeli " + src_->name() + " w rekordzie " +
-                                         std::to_string(next_ + 1));
+                error_ = status::failure("Błąd odczytu pliku tabeli " + src_->name() +
+                                         " w rekordzie " + std::to_string(next_ + 1));
                 return false;
             }
             first_ = next_;
             buffered_ = static_cast<uint32_t>(n);
         }
-        status s = decode_record(layout_, buf_.data() + (next_ - first_) * rl, memo_.get(), next_,
-                                 out);
+        status s =
+            decode_record(layout_, buf_.data() + (next_ - first_) * rl, memo_.get(), next_, out);
         if (!s) {
             error_ = std::move(s);
             return false;
@@ -55,7 +57,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::unique_ptr<byte_source> src_;
     std::unique_ptr<memo_file> memo_;
     dbf_layout layout_;
@@ -129,7 +131,9 @@ result<std::unique_ptr<dbf_reader>> dbf_reader::open_bytes(const std::string& na
                      });
 }
 
-result<dbf_table> read_dbf(const std::string& path) { return read_all(dbf_reader::open(path)); }
+result<dbf_table> read_dbf(const std::string& path) {
+    return read_all(dbf_reader::open(path));
+}
 
 result<dbf_table> read_dbf_bytes(const std::string& name, std::string_view bytes,
                                  std::optional<std::string_view> memo) {

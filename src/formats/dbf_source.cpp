@@ -11,7 +11,7 @@ namespace orb::formats {
 namespace {
 
 class file_source : public byte_source {
-public:
+  public:
     file_source(std::string name, int fd, uint64_t size)
         : byte_source(std::move(name)), fd_(fd), size_(size) {}
     ~file_source() override { ::close(fd_); }
@@ -28,13 +28,13 @@ public:
         return true;
     }
 
-private:
+  private:
     int fd_;
     uint64_t size_;
 };
 
 class memory_source : public byte_source {
-public:
+  public:
     memory_source(std::string name, std::string_view bytes)
         : byte_source(std::move(name)), bytes_(bytes) {}
     uint64_t size() const override { return bytes_.size(); }
@@ -44,7 +44,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string bytes_;
 };
 

@@ -13,7 +13,7 @@
 namespace orb::formats {
 
 class byte_source {
-public:
+  public:
     virtual ~byte_source() = default;
     virtual uint64_t size() const = 0;
     // Copies n bytes at off into out; false (out untouched) when they are not all there
@@ -22,10 +22,10 @@ public:
     // The file's name for messages.
     const std::string& name() const { return name_; }
 
-protected:
+  protected:
     explicit byte_source(std::string name) : name_(std::move(name)) {}
 
-private:
+  private:
     std::string name_;
 };
 

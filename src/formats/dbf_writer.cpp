@@ -43,7 +43,7 @@ struct out_field {
 };
 
 class encoder {
-public:
+  public:
     encoder(const std::string& name, codepage cp) : name_(name), cp_(cp) {}
 
     status check_fields(const std::vector<dbf_field>& fields, std::vector<out_field>& out) {
@@ -52,7 +52,8 @@ public:
             out_field o{upper(f.name), f.type, static_cast<uint32_t>(std::max(f.width, 0)),
                         f.decimals};
             if (o.name.empty() || o.name.size() > 10 || !(o.name[0] >= 'A' && o.name[0] <= 'Z')) {
-                return fail("nazwa pola \"" + f.name + "\" musi mieć od 1 do 10 znaków i zaczynać "
+                return fail("nazwa pola \"" + f.name +
+                            "\" musi mieć od 1 do 10 znaków i zaczynać "
                             "się literą");
             }
             for (char c : o.name) {
@@ -64,14 +65,16 @@ public:
             switch (o.type) {
                 case 'C':
                     if (o.width < 1 || o.width > 254 || o.decimals != 0) {
-                        return fail("pole " + o.name + " typu C musi mieć szerokość 1..254 bez "
+                        return fail("pole " + o.name +
+                                    " typu C musi mieć szerokość 1..254 bez "
                                     "miejsc dziesiętnych");
                     }
                     break;
                 case 'N':
                     if (o.width < 1 || o.width > 20 || o.decimals < 0 || o.decimals > 15 ||
                         (o.decimals > 0 && o.decimals + 2 > static_cast<int>(o.width))) {
-                        return fail("pole " + o.name + " typu N ma złą szerokość lub liczbę miejsc "
+                        return fail("pole " + o.name +
+                                    " typu N ma złą szerokość lub liczbę miejsc "
                                     "dziesiętnych");
                     }
                     break;
@@ -106,7 +109,7 @@ public:
         return status::failure("Nie można zapisać tabeli " + name_ + ": " + what);
     }
 
-private:
+  private:
     std::string put_value(const out_field& f, const dbf_value& v, char* dst) {
         if (std::holds_alternative<null_value>(v)) {
             if (f.type == 'T') std::fill(dst, dst + 8, '\0');
@@ -120,8 +123,8 @@ private:
                 std::string_view b = bytes;
                 while (b.size() > f.width && b.back() == ' ') b.remove_suffix(1);
                 if (b.size() > f.width) {
-                    return "tekst ma " + std::to_string(utf8_length(*s)) +
-                           " znaków, pole mieści " + std::to_string(f.width);
+                    return "tekst ma " + std::to_string(utf8_length(*s)) + " znaków, pole mieści " +
+                           std::to_string(f.width);
                 }
                 std::copy(b.begin(), b.end(), dst);
                 return "";

@@ -47,7 +47,9 @@ dump_run run_cli(const std::vector<std::string>& args) {
     return r;
 }
 
-std::string fixture(const std::string& rel) { return orb::test::fixture("dbf/" + rel).string(); }
+std::string fixture(const std::string& rel) {
+    return orb::test::fixture("dbf/" + rel).string();
+}
 
 TEST(dbf_dump_cli, fields_then_records_without_the_deleted_ones) {
     auto r = run_cli({"dbf-dump", fixture("dbfread/people.dbf")});
@@ -74,14 +76,18 @@ TEST(dbf_dump_cli, value_forms_of_every_type) {
     orb::test::temp_dir d;
     const std::string path = (d.path() / "W.DBF").string();
     using namespace orb::formats;
-    ASSERT_TRUE(write_dbf(path,
-                          {{"KOD", 'C', 8, 0}, {"CENA", 'N', 9, 2}, {"DATA", 'D', 8, 0},
-                           {"OK", 'L', 1, 0}, {"KIEDY", 'T', 8, 0}},
-                          {{false, {std::string("Żółw\tA"), 12.5, orb::date_time{2012, 6, 28},
-                                    true, orb::date_time{2012, 6, 28, 7, 5, 9}}},
-                           {false, {std::string(""), null_value{}, null_value{}, false,
-                                    null_value{}}}},
-                          orb::codepage::cp852, orb::date_time{2024, 1, 1}));
+    ASSERT_TRUE(
+        write_dbf(path,
+                  {{"KOD", 'C', 8, 0},
+                   {"CENA", 'N', 9, 2},
+                   {"DATA", 'D', 8, 0},
+                   {"OK", 'L', 1, 0},
+                   {"KIEDY", 'T', 8, 0}},
+                  {{false,
+                    {std::string("Żółw\tA"), 12.5, orb::date_time{2012, 6, 28}, true,
+                     orb::date_time{2012, 6, 28, 7, 5, 9}}},
+                   {false, {std::string(""), null_value{}, null_value{}, false, null_value{}}}},
+                  orb::codepage::cp852, orb::date_time{2024, 1, 1}));
     auto r = run_cli({"dbf-dump", path});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("KOD\tCENA\tDATA\tOK\tKIEDY\n"
@@ -98,7 +104,8 @@ TEST(dbf_dump_cli, value_forms_of_every_type) {
 
 TEST(dbf_dump_cli, damaged_or_missing_tables_fail_with_the_readers_message) {
     orb::test::temp_dir d;
-    auto cut = d.write("CUT.DBF", orb::test::temp_dir::read(fixture("dbfread/people.dbf")).substr(0, 150));
+    auto cut =
+        d.write("CUT.DBF", orb::test::temp_dir::read(fixture("dbfread/people.dbf")).substr(0, 150));
     const std::pair<std::string, std::string> cases[] = {
         {cut.string(), "obcięty"},
         {(d.path() / "NONE.DBF").string(), "NONE.DBF"},
@@ -114,8 +121,8 @@ TEST(dbf_dump_cli, damaged_or_missing_tables_fail_with_the_readers_message) {
 }
 
 TEST(dbf_dump_cli, bad_usage_exits_2) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"dbf-dump"}, {"dbf-dump", "A.DBF", "B.DBF"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"dbf-dump"}, {"dbf-dump", "A.DBF", "B.DBF"}}) {
         auto r = run_cli(args);
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_NE(r.err.find("dbf-dump"), std::string::npos) << r.err;

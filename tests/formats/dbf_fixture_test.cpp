@@ -31,7 +31,8 @@ TEST(dbf_fixtures, every_readable_file_reads_with_its_header_facts) {
         {"infused-dbf/dbase_30.dbf", 0x30, 0x03, 145, 34, "ACCESSNO:C,ACQVALUE:N,APPNOTES:M"},
         {"infused-dbf/dbase_31.dbf", 0x31, 0x03, 10, 77, "PRODUCTID:I,PRODUCTNAM:C,SUPPLIERID:I"},
         {"infused-dbf/dbase_32.dbf", 0x32, 0x03, 1, 1, "NAME:V"},
-        {"infused-dbf/later-format/calls.dbf", 0x30, 0x03, 6, 16, "CALL_ID:I,CONTACT_ID:I,CALL_DATE:T"},
+        {"infused-dbf/later-format/calls.dbf", 0x30, 0x03, 6, 16,
+         "CALL_ID:I,CONTACT_ID:I,CALL_DATE:T"},
         {"infused-dbf/later-format/contacts.dbf", 0x30, 0x03, 29, 5, "CONTACT_ID:I,FIRST_NAME:C"},
         {"infused-dbf/later-format/setup.dbf", 0x30, 0x03, 2, 3, "KEY_NAME:C,VALUE:I"},
         {"infused-dbf/later-format/types.dbf", 0x30, 0x03, 2, 2, "CONTACT_TY:I,CONTACT_T2:C"},
@@ -39,14 +40,16 @@ TEST(dbf_fixtures, every_readable_file_reads_with_its_header_facts) {
         {"infused-dbf/cp1251.dbf", 0x30, 0xC9, 2, 4, "RN:N,NAME:C"},
         {"infused-dbf/dbase_03_cyrillic.dbf", 0x03, 0xF0, 2, 2, ""},
         {"infused-dbf/dbase_83.dbf", 0x83, 0x00, 15, 67, "ID:N,CATCOUNT:N"},
-        {"infused-dbf/dbase_8b.dbf", 0x8B, 0x00, 6, 10, "CHARACTER:C,NUMERICAL:N,DATE:D,LOGICAL:L,FLOAT:F,MEMO:M"},
+        {"infused-dbf/dbase_8b.dbf", 0x8B, 0x00, 6, 10,
+         "CHARACTER:C,NUMERICAL:N,DATE:D,LOGICAL:L,FLOAT:F,MEMO:M"},
         {"infused-dbf/polygon.dbf", 0x03, 0x00, 0, 1, ""},
         {"dbfread/people.dbf", 0x03, 0x00, 2, 3, "NAME:C,BIRTHDATE:D"},
         {"dbfread/memotest.dbf", 0x30, 0x00, 3, 3, "NAME:C,BIRTHDATE:D,MEMO:M"},
         {"php-xbase/vfp.dbf", 0x32, 0x03, 19, 3, "NAME:C,BIRTHDAY:D,IS_MAN:L,BIO:M,MONEY:N"},
         {"php-xbase/issue115.dbf", 0x30, 0xC8, 9, 9, "COD:C,DENUMIRE:C"},
         {"php-xbase/currency.dbf", 0x30, 0x03, 1, 1, "AMOUNT:Y"},
-        {"php-xbase/dBaseIII.dbf", 0x83, 0x03, 6, 3, "NAME:C,BIRTHDAY:D,IS_MAN:L,BIO:M,MONEY:N,IMAGE:M"},
+        {"php-xbase/dBaseIII.dbf", 0x83, 0x03, 6, 3,
+         "NAME:C,BIRTHDAY:D,IS_MAN:L,BIO:M,MONEY:N,IMAGE:M"},
         {"php-xbase/dBaseIII_nomemo.dbf", 0x03, 0x00, 18, 10, "REGN:N,PLAN:C,NUM_SC:C"},
         {"DbfDataReader/dbase_31.dbf", 0x31, 0x03, 12, 77, "PRODUCTID:I,PRODUCTNAM:C"},
         {"DbfDataReader/currency_01.dbf", 0x30, 0x03, 2, 3, "CURRENCYP:Y,CURRENCYN:Y"},
@@ -88,8 +91,8 @@ TEST(dbf_fixtures, field_list_matches_the_published_summary) {
     const std::tuple<const char*, char, int, int> want[] = {
         {"PRODUCTID", 'I', 4, 0},  {"PRODUCTNAM", 'C', 40, 0}, {"SUPPLIERID", 'I', 4, 0},
         {"CATEGORYID", 'I', 4, 0}, {"QUANTITYPE", 'C', 20, 0}, {"UNITPRICE", 'Y', 8, 4},
-        {"UNITSINSTO", 'I', 4, 0}, {"UNITSONORD", 'I', 4, 0}, {"REORDERLEV", 'I', 4, 0},
-        {"DISCONTINU", 'L', 1, 0}, {"FLOAT", 'F', 10, 2},     {"DOUBLE", 'B', 8, 0},
+        {"UNITSINSTO", 'I', 4, 0}, {"UNITSONORD", 'I', 4, 0},  {"REORDERLEV", 'I', 4, 0},
+        {"DISCONTINU", 'L', 1, 0}, {"FLOAT", 'F', 10, 2},      {"DOUBLE", 'B', 8, 0},
     };
     auto t = read_dbf(fixture_path("DbfDataReader/dbase_31.dbf"));
     ASSERT_TRUE(t.ok()) << t.message();
@@ -136,8 +139,10 @@ TEST(dbf_fixtures, date_times_round_to_the_second_and_fpt_memos_of_small_blocks)
     auto t = read_dbf(fixture_path("infused-dbf/later-format/calls.dbf"));
     ASSERT_TRUE(t.ok()) << t.message();
     // Stored as day 2449678, 48938999 ms: 13:35:38.999 rounds up.
-    EXPECT_EQ(std::get<date_time>(value(*t, 0, "CALL_DATE")), (date_time{1994, 11, 21, 13, 35, 39}));
-    EXPECT_EQ(std::get<date_time>(value(*t, 0, "CALL_TIME")), (date_time{1899, 12, 30, 13, 35, 39}));
+    EXPECT_EQ(std::get<date_time>(value(*t, 0, "CALL_DATE")),
+              (date_time{1994, 11, 21, 13, 35, 39}));
+    EXPECT_EQ(std::get<date_time>(value(*t, 0, "CALL_TIME")),
+              (date_time{1899, 12, 30, 13, 35, 39}));
     // 58199999 ms on day 2449366.
     EXPECT_EQ(std::get<date_time>(value(*t, 3, "CALL_DATE")), (date_time{1994, 1, 13, 16, 10, 0}));
     EXPECT_EQ(text(value(*t, 0, "NOTES")),

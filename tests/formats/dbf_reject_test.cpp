@@ -42,8 +42,8 @@ std::string build(unsigned char version, const std::vector<raw_field>& fields,
         b[at + 11] = fields[i].type;
         // A width above 255 (old-format text only) puts its high byte where the decimals go.
         b[at + 16] = static_cast<char>(fields[i].width & 0xFF);
-        b[at + 17] = static_cast<char>(fields[i].width > 255 ? fields[i].width >> 8
-                                                             : fields[i].decimals);
+        b[at + 17] =
+            static_cast<char>(fields[i].width > 255 ? fields[i].width >> 8 : fields[i].decimals);
         b[at + 18] = static_cast<char>(fields[i].flags);
     }
     b[32 + 32 * fields.size()] = '\r';
@@ -55,8 +55,12 @@ std::string build(unsigned char version, const std::vector<raw_field>& fields,
 }
 
 const std::vector<raw_field> simple = {{"KOD", 'C', 5}, {"ILOSC", 'N', 6, 2}, {"DATA", 'D', 8}};
-const std::string rec1 = " AB123  1.50" "20240517";
-const std::string rec2 = "*XY    -2.25" "        ";
+const std::string rec1 =
+    " AB123  1.50"
+    "20240517";
+const std::string rec2 =
+    "*XY    -2.25"
+    "        ";
 
 TEST(dbf_reject, a_sound_table_reads) {
     auto t = read_dbf_bytes("T.DBF", build(0x03, simple, {rec1, rec2}));
@@ -90,35 +94,104 @@ TEST(dbf_reject, damaged_headers_and_data) {
         {"empty file", [](std::string) { return std::string(); }, "krótszy niż nagłówek"},
         {"10 bytes", [](std::string b) { return b.substr(0, 10); }, "krótszy niż nagłówek"},
         {"31 bytes", [](std::string b) { return b.substr(0, 31); }, "krótszy niż nagłówek"},
-        {"not a table", [](std::string b) { b[0] = 'P'; return b; }, "to nie jest tabela dBase"},
-        {"header cut inside the field list",
-         [](std::string b) { return b.substr(0, 70); }, "dłuższy niż plik"},
+        {"not a table",
+         [](std::string b) {
+             b[0] = 'P';
+             return b;
+         },
+         "to nie jest tabela dBase"},
+        {"header cut inside the field list", [](std::string b) { return b.substr(0, 70); },
+         "dłuższy niż plik"},
         {"header length past the end",
-         [](std::string b) { b[8] = '\xFF'; b[9] = '\x7F'; return b; }, "dłuższy niż plik"},
+         [](std::string b) {
+             b[8] = '\xFF';
+             b[9] = '\x7F';
+             return b;
+         },
+         "dłuższy niż plik"},
         {"header length too small",
-         [](std::string b) { b[8] = 20; b[9] = 0; return b; }, "za mała"},
+         [](std::string b) {
+             b[8] = 20;
+             b[9] = 0;
+             return b;
+         },
+         "za mała"},
         {"no end mark of the field list",
-         [](std::string b) { b[128] = 'X'; return b; }, "znaku końca"},
+         [](std::string b) {
+             b[128] = 'X';
+             return b;
+         },
+         "znaku końca"},
         {"header length cuts a descriptor",
-         [](std::string b) { b[8] = 100; b[9] = 0; return b; }, "znaku końca"},
+         [](std::string b) {
+             b[8] = 100;
+             b[9] = 0;
+             return b;
+         },
+         "znaku końca"},
         {"record length smaller than the fields",
-         [](std::string b) { b[10] = 10; return b; }, "nie mieści pól"},
+         [](std::string b) {
+             b[10] = 10;
+             return b;
+         },
+         "nie mieści pól"},
         {"last record cut", [](std::string b) { return b.substr(0, b.size() - 5); }, "obcięty"},
         {"record count too large",
-         [](std::string b) { b[4] = 3; return b; }, "zapowiada 3 rekordów, w pliku jest 2"},
+         [](std::string b) {
+             b[4] = 3;
+             return b;
+         },
+         "zapowiada 3 rekordów, w pliku jest 2"},
         {"record count of four billion",
-         [](std::string b) { b[4] = b[5] = b[6] = b[7] = '\xFF'; return b; }, "obcięty"},
-        {"field without a name", [](std::string b) { b[64] = '\0'; return b; }, "nie ma nazwy"},
-        {"field of width 0", [](std::string b) { b[32 + 16] = 0; return b; }, "szerokość 0"},
+         [](std::string b) {
+             b[4] = b[5] = b[6] = b[7] = '\xFF';
+             return b;
+         },
+         "obcięty"},
+        {"field without a name",
+         [](std::string b) {
+             b[64] = '\0';
+             return b;
+         },
+         "nie ma nazwy"},
+        {"field of width 0",
+         [](std::string b) {
+             b[32 + 16] = 0;
+             return b;
+         },
+         "szerokość 0"},
         {"date field of width 6",
-         [](std::string b) { b[96 + 16] = 6; b[10] -= 2; return b; }, "zamiast 8"},
+         [](std::string b) {
+             b[96 + 16] = 6;
+             b[10] -= 2;
+             return b;
+         },
+         "zamiast 8"},
         {"number that is not one",
-         [](std::string b) { b[129 + 8] = 'x'; return b; }, "rekord 1, pole ILOSC"},
+         [](std::string b) {
+             b[129 + 8] = 'x';
+             return b;
+         },
+         "rekord 1, pole ILOSC"},
         {"impossible date",
-         [](std::string b) { b[145] = '1'; b[146] = '3'; return b; },
+         [](std::string b) {
+             b[145] = '1';
+             b[146] = '3';
+             return b;
+         },
          "rekord 1, pole DATA"},
-        {"dBase II", [](std::string b) { b[0] = 2; return b; }, "dBase II"},
-        {"dBase 7", [](std::string b) { b[0] = 4; return b; }, "dBase 7"},
+        {"dBase II",
+         [](std::string b) {
+             b[0] = 2;
+             return b;
+         },
+         "dBase II"},
+        {"dBase 7",
+         [](std::string b) {
+             b[0] = 4;
+             return b;
+         },
+         "dBase 7"},
     };
     for (const auto& [what, damage, message] : cases) {
         SCOPED_TRACE(what);
@@ -145,11 +218,21 @@ TEST(dbf_reject, a_failed_record_stops_the_stream_with_the_reason) {
 TEST(dbf_reject, values_read_leniently_where_the_format_allows) {
     const std::vector<raw_field> f = {{"L", 'L', 1}, {"N", 'N', 5, 1}, {"D", 'D', 8}};
     const std::tuple<const char*, dbf_value, dbf_value, dbf_value> cases[] = {
-        {" T +1.5" "00000000", true, 1.5, null_value{}},
-        {" y  -.5" "        ", true, -0.5, null_value{}},
-        {" N   12" "19991231", false, 12.0, date_time{1999, 12, 31}},
-        {" ?     " "20000229", null_value{}, null_value{}, date_time{2000, 2, 29}},
-        {"  1e2  " "        ", null_value{}, 100.0, null_value{}},
+        {" T +1.5"
+         "00000000",
+         true, 1.5, null_value{}},
+        {" y  -.5"
+         "        ",
+         true, -0.5, null_value{}},
+        {" N   12"
+         "19991231",
+         false, 12.0, date_time{1999, 12, 31}},
+        {" ?     "
+         "20000229",
+         null_value{}, null_value{}, date_time{2000, 2, 29}},
+        {"  1e2  "
+         "        ",
+         null_value{}, 100.0, null_value{}},
     };
     for (const auto& [raw, l, n, d] : cases) {
         SCOPED_TRACE(raw);
@@ -159,7 +242,13 @@ TEST(dbf_reject, values_read_leniently_where_the_format_allows) {
         EXPECT_EQ(t->records[0].values[1], n);
         EXPECT_EQ(t->records[0].values[2], d);
     }
-    const char* refused[] = {" X   1" "        ", " T 1.2.3" "        ", " T    1" "19990230"};
+    const char* refused[] = {
+        " X   1"
+        "        ",
+        " T 1.2.3"
+        "        ",
+        " T    1"
+        "19990230"};
     for (const char* raw : refused) {
         std::string r = raw;
         r.resize(15, ' ');
@@ -169,8 +258,10 @@ TEST(dbf_reject, values_read_leniently_where_the_format_allows) {
 
 TEST(dbf_reject, binary_fields_and_null_flags) {
     // I, Y, B, T with a null-flags field: B nullable (bit 0), T nullable (bit 1).
-    const std::vector<raw_field> f = {{"I", 'I', 4},          {"Y", 'Y', 8},
-                                      {"B", 'B', 8, 0, 2},    {"T", 'T', 8, 0, 2},
+    const std::vector<raw_field> f = {{"I", 'I', 4},
+                                      {"Y", 'Y', 8},
+                                      {"B", 'B', 8, 0, 2},
+                                      {"T", 'T', 8, 0, 2},
                                       {"_NullFlags", '0', 1, 0, 5}};
     auto rec = [](int32_t i, int64_t y, unsigned char flags) {
         std::string r = " ";
@@ -284,11 +375,12 @@ TEST(dbf_reject, code_page_byte_chooses_the_decoding) {
     // "ŁÓDŹ" and "żółć" in each code page.
     const std::string win = " \xA3\xD3\x44\x8F  ";
     const std::string dos = " \x9D\xE0\x44\x8D  ";
-    const std::tuple<unsigned char, std::string, codepage> cases[] = {
-        {0xC8, win, codepage::cp1250}, {0x00, win, codepage::cp1250},
-        {0x64, dos, codepage::cp852},  {0x23, dos, codepage::cp852},
-        {0x03, win, codepage::cp1250},  // a page we do not hold reads as Windows-1250
-    };
+    const std::tuple<unsigned char, std::string, codepage> cases[] =
+        {
+            {0xC8, win, codepage::cp1250}, {0x00, win, codepage::cp1250},
+            {0x64, dos, codepage::cp852},  {0x23, dos, codepage::cp852},
+            {0x03, win, codepage::cp1250},  // a page we do not hold reads as Windows-1250
+        };
     for (const auto& [lang, rec, cp] : cases) {
         SCOPED_TRACE(static_cast<int>(lang));
         auto t = read_dbf_bytes("P.DBF", build(0x03, f, {rec}, lang));

@@ -20,7 +20,9 @@ inline const std::string& text(const dbf_value& v) {
     return s ? *s : none;
 }
 
-inline bool is_null(const dbf_value& v) { return std::holds_alternative<null_value>(v); }
+inline bool is_null(const dbf_value& v) {
+    return std::holds_alternative<null_value>(v);
+}
 
 inline int field_index(const dbf_table& t, const std::string& name) {
     for (size_t i = 0; i < t.fields.size(); ++i)

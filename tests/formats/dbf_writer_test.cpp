@@ -13,18 +13,20 @@ namespace {
 const date_time stamp{2024, 5, 17};
 
 std::vector<dbf_field> all_types() {
-    return {{"KOD", 'C', 10, 0}, {"CENA", 'N', 10, 2}, {"ILOSC", 'N', 5, 0},
+    return {{"KOD", 'C', 10, 0}, {"CENA", 'N', 10, 2},   {"ILOSC", 'N', 5, 0},
             {"DATA", 'D', 8, 0}, {"AKTYWNY", 'L', 1, 0}, {"ZMIANA", 'T', 8, 0}};
 }
 
 TEST(dbf_writer, every_type_round_trips_in_both_code_pages) {
     const std::vector<dbf_record> records = {
-        {false, {std::string("Łódź żółć"), 1234.5, int64_t{-42}, date_time{2012, 6, 28}, true,
-                 date_time{2012, 6, 28, 23, 59, 59}}},
-        {true, {std::string("usunięty"), -0.25, 0.0, date_time{1899, 12, 30}, false,
-                date_time{1800, 1, 1, 0, 0, 0}}},
-        {false, {null_value{}, null_value{}, null_value{}, null_value{}, null_value{},
-                 null_value{}}},
+        {false,
+         {std::string("Łódź żółć"), 1234.5, int64_t{-42}, date_time{2012, 6, 28}, true,
+          date_time{2012, 6, 28, 23, 59, 59}}},
+        {true,
+         {std::string("usunięty"), -0.25, 0.0, date_time{1899, 12, 30}, false,
+          date_time{1800, 1, 1, 0, 0, 0}}},
+        {false,
+         {null_value{}, null_value{}, null_value{}, null_value{}, null_value{}, null_value{}}},
         {false, {std::string("  wcięty "), 9999999.99, 99999.0, date_time{}, true, date_time{}}},
     };
     for (codepage cp : {codepage::cp1250, codepage::cp852}) {
@@ -89,7 +91,7 @@ TEST(dbf_writer, without_a_t_field_the_header_is_dbase_iii) {
 
 TEST(dbf_writer, numbers_are_rounded_to_the_field_and_right_aligned) {
     const std::tuple<int, int, double, const char*> cases[] = {
-        {5, 0, 2.5, "    3"},     {5, 0, -2.5, "   -3"},   {6, 2, 0.125, "  0.13"},
+        {5, 0, 2.5, "    3"},     {5, 0, -2.5, "   -3"},     {6, 2, 0.125, "  0.13"},
         {6, 2, -0.001, "  0.00"}, {6, 2, 999.994, "999.99"}, {3, 0, -99, "-99"},
         {8, 3, 1e-9, "   0.000"},
     };
@@ -104,8 +106,8 @@ TEST(dbf_writer, numbers_are_rounded_to_the_field_and_right_aligned) {
 TEST(dbf_writer, refuses_what_does_not_fit_and_keeps_the_old_file) {
     orb::test::temp_dir d;
     const std::string path = (d.path() / "OUT.DBF").string();
-    ASSERT_TRUE(write_dbf(path, {{"A", 'C', 1, 0}}, {{false, {std::string("x")}}},
-                          codepage::cp1250, stamp));
+    ASSERT_TRUE(write_dbf(path, {{"A", 'C', 1, 0}}, {{false, {std::string("x")}}}, codepage::cp1250,
+                          stamp));
     const std::string before = orb::test::temp_dir::read(path);
 
     using fields = std::vector<dbf_field>;
@@ -117,19 +119,31 @@ TEST(dbf_writer, refuses_what_does_not_fit_and_keeps_the_old_file) {
         {"number of another kind", n52, std::string("1"), codepage::cp1250, "nie jest liczbą"},
         {"not finite", n52, 1.0 / 0.0, codepage::cp1250, "skończona"},
         {"text into a number", {{"D", 'D', 8, 0}}, std::string("2024"), codepage::cp1250, "datą"},
-        {"impossible date", {{"D", 'D', 8, 0}}, date_time{2023, 2, 29}, codepage::cp1250,
+        {"impossible date",
+         {{"D", 'D', 8, 0}},
+         date_time{2023, 2, 29},
+         codepage::cp1250,
          "nie istnieje"},
-        {"impossible time", {{"T", 'T', 8, 0}}, date_time{2023, 2, 1, 24, 0, 0}, codepage::cp1250,
+        {"impossible time",
+         {{"T", 'T', 8, 0}},
+         date_time{2023, 2, 1, 24, 0, 0},
+         codepage::cp1250,
          "nie istnieją"},
         {"logical of another kind", {{"L", 'L', 1, 0}}, 1.0, codepage::cp1250, "logiczna"},
         {"type not written", {{"M", 'M', 10, 0}}, std::string(), codepage::cp1250, "typu M"},
-        {"name too long", {{"NAZWA_BARDZO", 'C', 1, 0}}, std::string(), codepage::cp1250,
+        {"name too long",
+         {{"NAZWA_BARDZO", 'C', 1, 0}},
+         std::string(),
+         codepage::cp1250,
          "nazwa pola"},
         {"name with a blank", {{"A B", 'C', 1, 0}}, std::string(), codepage::cp1250, "znak"},
         {"text too wide", {{"A", 'C', 255, 0}}, std::string(), codepage::cp1250, "1..254"},
         {"decimals beyond the width", {{"N", 'N', 3, 2}}, 1.0, codepage::cp1250, "dziesiętnych"},
-        {"twice the same name", {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}}, std::string(),
-         codepage::cp1250, "powtarza"},
+        {"twice the same name",
+         {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}},
+         std::string(),
+         codepage::cp1250,
+         "powtarza"},
         {"UTF-8", c3, std::string("a"), codepage::utf8, "UTF-8"},
     };
     for (const auto& [what, f, v, cp, message] : cases) {
@@ -146,7 +160,8 @@ TEST(dbf_writer, refuses_what_does_not_fit_and_keeps_the_old_file) {
     EXPECT_NE(count.message().find("rekord 1 ma 0 wartości"), std::string::npos) << count.message();
     // Nothing but the table itself is left in the folder.
     size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(d.path())) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(d.path()))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
 }
 
@@ -156,11 +171,12 @@ TEST(dbf_writer, a_written_file_reads_back_from_disk) {
     // 5000 records of 29 bytes: the reader's 64 KiB chunks end inside the table three times.
     std::vector<dbf_record> recs;
     for (int i = 0; i < 5000; ++i) {
-        recs.push_back({i % 7 == 0, {std::string("poz ") + std::to_string(i), i * 0.5,
-                                     date_time{2020, 1 + i % 12, 1 + i % 28}}});
+        recs.push_back({i % 7 == 0,
+                        {std::string("poz ") + std::to_string(i), i * 0.5,
+                         date_time{2020, 1 + i % 12, 1 + i % 28}}});
     }
-    ASSERT_TRUE(write_dbf(path, {{"NAZWA", 'C', 12, 0}, {"WART", 'N', 8, 1}, {"D", 'D', 8, 0}},
-                          recs));
+    ASSERT_TRUE(
+        write_dbf(path, {{"NAZWA", 'C', 12, 0}, {"WART", 'N', 8, 1}, {"D", 'D', 8, 0}}, recs));
     auto r = dbf_reader::open(path);
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ((*r)->record_count(), 5000u);

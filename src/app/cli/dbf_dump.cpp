@@ -136,7 +136,8 @@ int run_dbf_dump(const env&, const std::vector<std::string>& args) {
         if (rec.deleted && !with_deleted) continue;
         cells.clear();
         if (with_deleted) cells.push_back(rec.deleted ? "*" : "");
-        for (size_t i = 0; i < fields.size(); ++i) cells.push_back(format(fields[i], rec.values[i]));
+        for (size_t i = 0; i < fields.size(); ++i)
+            cells.push_back(format(fields[i], rec.values[i]));
         put_line(cells);
     }
     std::fflush(stdout);
