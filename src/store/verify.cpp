@@ -55,49 +55,103 @@ value from_dbf(const formats::dbf_value& v, const field_def& f) {
     return blank_value(f);
 }
 
-// Takes one old table file into the container, in one transaction.
-status take_in(database& db, const std::string& path, const std::string& name) {
-    auto src = formats::read_dbf(path);
-    if (!src) return src.error();
-    const table_def def = dbf_table_def(*src, name);
-    std::vector<size_t> source;  // the dBase column of each stored field
-    for (const auto& f : def.fields)
-        for (size_t i = 0; i < src->fields.size(); ++i)
-            if (upper(src->fields[i].name) == f.name) {
-                source.push_back(i);
+// The dBase column that feeds each stored field.
+std::vector<size_t> source_columns(const table_def& def, const formats::dbf_table& src) {
+    std::vector<size_t> source;
+    for (const auto& f : def.fields) {
+        size_t col = src.fields.size();
+        for (size_t i = 0; i < src.fields.size(); ++i)
+            if (upper(src.fields[i].name) == f.name) {
+                col = i;
                 break;
             }
+        source.push_back(col);
+    }
+    return source;
+}
 
-    if (!db.begin()) return status::failure(path + ": nie można rozpocząć zapisu");
-    auto fail = [&](const std::string& why) {
-        db.rollback();
-        return status::failure(path + ": " + why);
-    };
-    if (!db.create_table(def)) return fail("nie można utworzyć tabeli " + name);
-    {
-        auto t = db.open(name, access::exclusive);
-        if (!t) return fail("nie można otworzyć tabeli " + name);
-        long n = 0;
-        for (const auto& r : src->records) {
+// Appends one dBase record, each value fitted to its field.
+status append_dbf_record(table& t, const table_def& def, const std::vector<size_t>& source,
+                         const formats::dbf_record& r, long n) {
+    record rec;
+    rec.reserve(def.fields.size());
+    for (size_t k = 0; k < def.fields.size(); ++k) {
+        const size_t i = source[k];
+        formats::dbf_value v =
+            i < r.values.size() ? r.values[i] : formats::dbf_value{formats::null_value{}};
+        auto fitted = convert_to_field(from_dbf(v, def.fields[k]), def.fields[k]);
+        if (!fitted)
+            return status::failure("rekord " + std::to_string(n) + ", " + fitted.message());
+        rec.push_back({def.fields[k].name, *fitted});
+    }
+    if (!t.append(rec))
+        return status::failure("rekord " + std::to_string(n) + " nie został zapisany");
+    return status::success();
+}
+
+bool has_memo(const formats::dbf_table& header) {
+    for (const auto& f : header.fields)
+        if (f.type == 'M' || f.type == 'G') return true;
+    return false;
+}
+
+// Copies the records not marked deleted into t. Tables with memo fields are
+// read whole (their text fields are as wide as their longest memo); the
+// others are streamed record by record.
+status copy_records(table& t, const table_def& def, const formats::dbf_table* whole,
+                    formats::dbf_reader* stream) {
+    long n = 0;
+    if (whole) {
+        const auto source = source_columns(def, *whole);
+        for (const auto& r : whole->records) {
             ++n;
             if (r.deleted) continue;
-            record rec;
-            rec.reserve(def.fields.size());
-            for (size_t k = 0; k < def.fields.size(); ++k) {
-                const size_t i = source[k];
-                formats::dbf_value v =
-                    i < r.values.size() ? r.values[i] : formats::dbf_value{formats::null_value{}};
-                auto fitted = convert_to_field(from_dbf(v, def.fields[k]), def.fields[k]);
-                if (!fitted) return fail("rekord " + std::to_string(n) + ", " + fitted.message());
-                rec.push_back({def.fields[k].name, *fitted});
-            }
-            if (!t->append(rec))
-                return fail("rekord " + std::to_string(n) + " nie został zapisany");
+            if (auto s = append_dbf_record(t, def, source, r, n); !s) return s;
         }
+        return status::success();
     }
-    if (!db.set_member(name, true)) return fail("nie można dołączyć tabeli " + name);
-    if (!db.commit()) return fail("zapis nieudany");
+    const auto source = source_columns(def, stream->header());
+    formats::dbf_record r;
+    while (stream->next(r)) {
+        ++n;
+        if (r.deleted) continue;
+        if (auto s = append_dbf_record(t, def, source, r, n); !s) return s;
+    }
+    if (!stream->error().ok()) return status::failure(stream->error().message());
     return status::success();
+}
+
+// Takes one old table file into the container, in one transaction; on any
+// failure the transaction is rolled back and the container is as before.
+status take_in(database& db, const std::string& path, const std::string& name) {
+    auto stream = formats::dbf_reader::open(path);
+    if (!stream) return stream.error();
+    std::optional<formats::dbf_table> whole;
+    if (has_memo((*stream)->header())) {
+        auto all = formats::read_dbf(path);
+        if (!all) return all.error();
+        whole = std::move(*all);
+    }
+    const table_def def = dbf_table_def(whole ? *whole : (*stream)->header(), name);
+
+    if (!db.begin()) return status::failure(path + ": nie można rozpocząć zapisu");
+    status s = status::success();
+    if (!db.create_table(def)) {
+        s = status::failure("nie można utworzyć tabeli " + name);
+    } else {
+        auto t = db.open(name, access::exclusive);
+        if (!t)
+            s = status::failure("nie można otworzyć tabeli " + name);
+        else
+            s = copy_records(*t, def, whole ? &*whole : nullptr, stream->get());
+    }  // the cursor is closed before the transaction ends
+    if (s && !db.set_member(name, true)) s = status::failure("nie można dołączyć tabeli " + name);
+    if (s && !db.commit()) s = status::failure("zapis nieudany");
+    if (!s) {
+        db.rollback();
+        return status::failure(path + ": " + s.message());
+    }
+    return s;
 }
 
 // TMP_S afresh in the temporary database, one record per catalogue field.
@@ -141,53 +195,56 @@ void drop_tmp_s(store_context& ctx) {
     if (tmp.has_table(k_tmp_s)) tmp.drop_table(k_tmp_s);
 }
 
-// Rewrites table through AKUKU built from akuku_def, in one transaction:
-// every record not marked deleted, each field of AKUKU filled from the field
-// of the same name. On any failure everything is rolled back and the table is
-// as it was.
+// Creates AKUKU and fills it from table: every record not marked deleted,
+// each field of AKUKU from the field of the same name (blank when the old
+// table lacks it).
+status copy_into_akuku(database& db, const std::string& table, const table_def& akuku_def) {
+    if (!db.create_table(akuku_def)) return status::failure("nie można utworzyć tabeli AKUKU");
+    db.set_member(k_akuku, false);
+    auto src = db.open(table, access::exclusive);
+    if (!src) return status::failure("nie można otworzyć tabeli");
+    auto dst = db.open(k_akuku, access::exclusive);
+    if (!dst) return status::failure("nie można otworzyć tabeli AKUKU");
+    src->set_order(0);
+    for (src->go_top(); !src->eof(); src->skip(1)) {
+        const record old = src->current();
+        record rec;
+        rec.reserve(akuku_def.fields.size());
+        for (const auto& f : akuku_def.fields) {
+            const field_value* from = nullptr;
+            for (const auto& fv : old)
+                if (upper(fv.name) == f.name) {
+                    from = &fv;
+                    break;
+                }
+            if (!from) continue;  // stays blank
+            auto v = convert_to_field(from->v, f);
+            if (!v)
+                return status::failure("rekord " + std::to_string(src->recno()) + ", " +
+                                       v.message());
+            rec.push_back({f.name, *v});
+        }
+        if (!dst->append(rec))
+            return status::failure("rekord " + std::to_string(src->recno()) +
+                                   " nie został zapisany");
+    }
+    return status::success();
+}
+
+// Rewrites table through AKUKU built from akuku_def, in one transaction; on
+// any failure everything is rolled back and the table is as it was.
 status convert_table(database& db, const std::string& table, table_def akuku_def) {
     akuku_def.name = k_akuku;
     if (db.has_table(k_akuku) && !db.drop_table(k_akuku))
         return status::failure("nie można usunąć tabeli " + std::string(k_akuku));
-    auto old_def = db.stored_structure(table);
-    if (!old_def) return status::failure("brak tabeli");
     if (!db.begin()) return status::failure("nie można rozpocząć zapisu");
-    auto fail = [&](const std::string& why) {
-        db.rollback();
-        return status::failure(why);
-    };
-    if (!db.create_table(akuku_def)) return fail("nie można utworzyć tabeli AKUKU");
-    db.set_member(k_akuku, false);
-    {
-        auto src = db.open(table, access::exclusive);
-        if (!src) return fail("nie można otworzyć tabeli");
-        auto dst = db.open(k_akuku, access::exclusive);
-        if (!dst) return fail("nie można otworzyć tabeli AKUKU");
-        src->set_order(0);
-        for (src->go_top(); !src->eof(); src->skip(1)) {
-            const record old = src->current();
-            record rec;
-            rec.reserve(akuku_def.fields.size());
-            for (const auto& f : akuku_def.fields) {
-                const field_value* from = nullptr;
-                for (const auto& fv : old)
-                    if (upper(fv.name) == f.name) {
-                        from = &fv;
-                        break;
-                    }
-                if (!from) continue;  // stays blank
-                auto v = convert_to_field(from->v, f);
-                if (!v) return fail("rekord " + std::to_string(src->recno()) + ", " + v.message());
-                rec.push_back({f.name, *v});
-            }
-            if (!dst->append(rec))
-                return fail("rekord " + std::to_string(src->recno()) + " nie został zapisany");
-        }
-    }
-    if (!db.drop_table(table)) return fail("nie można usunąć starej tabeli");
-    if (!db.rename_table(k_akuku, table)) return fail("nie można przemianować tabeli AKUKU");
-    if (!db.commit()) return fail("zapis nieudany");
-    return status::success();
+    status s = copy_into_akuku(db, table, akuku_def);  // closes its cursors
+    if (s && !db.drop_table(table)) s = status::failure("nie można usunąć starej tabeli");
+    if (s && !db.rename_table(k_akuku, table))
+        s = status::failure("nie można przemianować tabeli AKUKU");
+    if (s && !db.commit()) s = status::failure("zapis nieudany");
+    if (!s) db.rollback();
+    return s;
 }
 
 }  // namespace

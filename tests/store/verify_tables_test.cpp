@@ -313,6 +313,65 @@ TEST(verify_tables, old_dbase_files_are_taken_in_without_deleted_records) {
     EXPECT_EQ(test::temp_dir::read(arch), arch_bytes);
 }
 
+TEST(verify_tables, erase_pass_removes_every_known_tag_and_create_pass_rebuilds_them) {
+    verify_env env;
+    database& db = env.open_new();
+    env.verify_all();
+    verify_report r;
+    inde_dbf(env.ctx, 'E', r);
+    for (const auto& t : inde_dbf_bis()) EXPECT_FALSE(db.has_tag(t.table, t.name)) << t.name;
+    EXPECT_EQ(env.ctx.areas.current(), nullptr) << "PLL_TMP closed after each tag";
+    inde_dbf(env.ctx, 'C', r);
+    for (const auto& t : inde_dbf_bis()) EXPECT_TRUE(db.has_tag(t.table, t.name)) << t.name;
+    EXPECT_TRUE(r.problems.empty());
+}
+
+struct old_file_case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files;  // fixture -> name in the folder
+    const char* table;
+    std::vector<std::string> names;  // NAME of every record taken in
+    const char* memo_field;          // "" when the table has none
+    std::vector<std::string> memos;
+};
+
+// Table files that another program wrote: records not marked deleted come in,
+// memo texts whole.
+TEST(verify_tables, old_files_of_other_programs_are_taken_in) {
+    const old_file_case cases[] = {
+        {"dBase III table, read record by record",
+         {{"verify/people.dbf", "ZRODLA.DBF"}},
+         "ZRODLA",
+         {"Alice", "Bob"},
+         "",
+         {}},
+        {"table with a memo file beside it",
+         {{"verify/memotest.dbf", "cen_op.dbf"}, {"verify/memotest.FPT", "cen_op.FPT"}},
+         "CEN_OP",
+         {"Alice", "Bob"},
+         "MEMO",
+         {"Alice memo", "Bob memo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        verify_env env;
+        for (const auto& [from, to] : c.files)
+            std::filesystem::copy_file(test::fixture(from), env.dir.path() / to);
+        database& db = env.open_new();
+        auto s = dod_bazy(env.ctx, env.ctx.sys_dir);
+        ASSERT_TRUE(s.ok()) << s.message();
+        EXPECT_TRUE(db.is_member(c.table));
+        EXPECT_EQ(texts_of(db, c.table, "NAME"), c.names);
+        if (*c.memo_field) {
+            EXPECT_EQ(texts_of(db, c.table, c.memo_field), c.memos);
+        }
+        auto t = db.open(c.table, access::shared);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->date("BIRTHDATE"), (date_time{1987, 3, 1}));
+        EXPECT_EQ(t->reccount(), 2);
+    }
+}
+
 TEST(verify_tables, damaged_old_file_is_refused_by_name) {
     verify_env env;
     env.dir.write("ZAMIEN.DBF", "not a table at all");
