@@ -82,6 +82,18 @@ def serve(args):
         ctx.set_session_id(b"orb-test")
         Handler.certfile = cert
         Handler.ssl_context = ctx
+        from pyftpdlib.handlers import TLS_DTPHandler
+
+        class DTP(TLS_DTPHandler):
+            # pyftpdlib closes a data connection that becomes readable
+            # before its transfer command; a client that starts the TLS
+            # handshake at once (as ours does) needs it kept open.
+            def readable(self):
+                if self._ssl_accepting:
+                    return True
+                return super().readable()
+
+        Handler.dtp_handler = DTP
         Handler.tls_control_required = True
         Handler.tls_data_required = True
 

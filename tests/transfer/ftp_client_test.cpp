@@ -241,22 +241,33 @@ TEST(ftp_timeout, a_download_that_stalls_is_given_up_and_keeps_the_local_file) {
     EXPECT_EQ(names_in(local.path()), std::vector<std::string>{"stall.dbf"});
 }
 
-// The login runs over explicit TLS with the server's certificate checked.
-// (Data connections are not exercised here: the test server's TLS data
-// channel does not complete a handshake with this client library.)
-TEST(ftp_tls, explicit_tls_login_when_the_profile_asks_for_it) {
+// Login, transfers and listings run over explicit TLS with the server's
+// certificate checked.
+TEST(ftp_tls, explicit_tls_when_the_profile_asks_for_it) {
     ftp_server srv({.tls = true});
+    srv.home().write("a.xml", "<a/>");
     temp_dir local;
     auto cfg = config_for(srv);
     cfg.tls = true;
     cfg.ca_file = srv.ca_file();
     recording_notifier note;
-    EXPECT_TRUE(ftp_client(cfg, note).connection_probe());
-    EXPECT_NE(TftpDir::make(cfg, ""), nullptr);
+    ftp_client ftp(cfg, note);
+    EXPECT_TRUE(ftp.connection_probe());
+    ASSERT_TRUE(ftp.FtpGet("a.xml", (local.path() / "a.xml").string(), 2));
+    EXPECT_EQ(temp_dir::read(local.path() / "a.xml"), "<a/>");
+    ASSERT_TRUE(ftp.FtpPut((local.path() / "a.xml").string(), "b.xml", 2));
+    EXPECT_EQ(temp_dir::read(srv.home().path() / "b.xml"), "<a/>");
+    auto dir = TftpDir::make(cfg, "", "*.xml");
+    ASSERT_NE(dir, nullptr);
+    dir->ScanFiles();
+    EXPECT_EQ(dir->csResult.size(), 2u);
+    EXPECT_TRUE(ftp.FptDelete("b.xml"));
 
-    // A certificate we do not trust is refused.
+    // A server whose certificate we do not trust is refused: here we trust
+    // another server's certificate only.
+    ftp_server other({.tls = true});
     auto untrusted = cfg;
-    untrusted.ca_file = local.write("other.pem", "not a certificate").string();
+    untrusted.ca_file = other.ca_file();
     EXPECT_FALSE(ftp_client(untrusted, note).connection_probe());
     // Plain FTP against this server, which requires TLS, cannot log in.
     auto plain = cfg;
