@@ -294,7 +294,7 @@ result<customer_profile> load_profile(const std::string& data_dir) {
 std::string profile_show_text(const customer_profile& p) {
     auto nr = std::to_string(p.glob_user_nr);
     if (nr.size() < 6) nr = std::string(6 - nr.size(), '0') + nr;
-    auto set = [](bool b) { return std::string(b ? "ustawione" : "brak"); };
+    auto set = [](bool b) { return std::string(b ? "set" : "not set"); };
     std::string s;
     s += "customer_number: " + nr + "\n";
     s += "supplier_line_1: " + p.glob_adr1 + "\n";

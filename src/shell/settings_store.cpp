@@ -1,6 +1,7 @@
 // The settings variables of the run and their JSON files.
 #include "shell/settings_store.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "common/atomic_file.h"
@@ -59,7 +60,13 @@ std::string settings_store::to_json(std::string_view prefix) const {
                 entry["value"] = v.text;
                 break;
             case setting_type::number:
-                entry["value"] = v.number;
+                // Whole numbers are written without a fraction, as people read them.
+                if (std::isfinite(v.number) && v.number == std::floor(v.number) &&
+                    std::fabs(v.number) < 9e15) {
+                    entry["value"] = static_cast<long long>(v.number);
+                } else {
+                    entry["value"] = v.number;
+                }
                 break;
             case setting_type::logical:
                 entry["value"] = v.logical;
@@ -97,7 +104,9 @@ result<setting_value> read_entry(const std::string& name, const json& entry) {
             if (!val.is_string()) return bad("oczekiwano tekstu");
             return setting_value::of_text(val.get<std::string>());
         case setting_type::number:
-            if (!val.is_number()) return bad("oczekiwano liczby");
+            if (!val.is_number() || !std::isfinite(val.get<double>())) {
+                return bad("oczekiwano liczby");
+            }
             return setting_value::of_number(val.get<double>());
         case setting_type::logical:
             if (!val.is_boolean()) return bad("oczekiwano wartości logicznej");

@@ -80,6 +80,8 @@ TEST(settings_store, a_damaged_file_changes_nothing) {
         R"({"cen_naz0": {"type": "text", "value": "ok"}, "cen_dst0": {"type": "number", "value": "7"}})",
         R"({"cen_naz0": {"type": "text", "value": "ok"}, "cen_flag": {"type": "logical", "value": 1}})",
         R"({"cen_day": {"type": "date", "value": "2012-06-28"}})",
+        R"({"cen_dst0": {"type": "number", "value": 1e400}})",
+        R"({"cen_dst0": {"type": "number", "value": null}})",
         // A value of another type than the variable already has.
         R"({"cen_naz0": {"type": "text", "value": "ok"}, "cen_dst0": {"type": "text", "value": "7"}})",
     };
