@@ -29,14 +29,14 @@ int issue(const env& e, const std::string& source) {
     ctx->note->message("Gotowe...",
                        "Profil klienta " + ctx->sys_dir + shell::profile_file + " zapisany.",
                        msg_icon::information, msg_buttons::ok, 4000);
-    return exit_ok;
+    return ctx->ending ? exit_failed : exit_ok;
 }
 
 int show(const env& e) {
     auto ctx = open_run(e, {.need_profile = true});
     if (!ctx) return exit_failed;
     std::cout << shell::profile_show_text(ctx->profile);
-    return exit_ok;
+    return ctx->ending ? exit_failed : exit_ok;
 }
 
 int run_profile(const env& e, const std::vector<std::string>& args) {

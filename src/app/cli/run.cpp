@@ -44,7 +44,8 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     shell::start_group(ctx->settings, group("ORB_CEN.MEM"), ctx->cur_dir, "", *ctx->note);
     std::string data = e.data_dir;
     if (data.empty()) data = ctx->settings.text("sys_dir");
-    while (data.size() > 1 && data.back() == ' ') data.pop_back();
+    while (!data.empty() && data.back() == ' ') data.pop_back();
+    while (!data.empty() && data.front() == ' ') data.erase(0, 1);
     if (data.empty()) {
         return refuse(*ctx,
                       "Nie wskazano folderu danych: podaj --data FOLDER albo uruchom "
