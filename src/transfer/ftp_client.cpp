@@ -129,12 +129,16 @@ ftp_client::ftp_client(ftp_config cfg, notifier& note, const clock_source* clock
 
 ftp_client::~ftp_client() { close(); }
 
+std::unique_ptr<curl_session> ftp_client::open_session() {
+    auto s = std::make_unique<curl_session>(cfg_);
+    if (!s->ok()) return nullptr;
+    return s;
+}
+
 bool ftp_client::open_library() {
     close();
-    hopen = std::make_unique<curl_session>(cfg_);
-    if (hopen->ok()) return true;
-    hopen.reset();
-    return false;
+    hopen = open_session();
+    return hopen != nullptr;
 }
 
 void ftp_client::close() {

@@ -34,7 +34,7 @@ class ftp_client {
 public:
     // clock nullptr: the log uses the machine's time.
     ftp_client(ftp_config cfg, notifier& note, const clock_source* clock = nullptr);
-    ~ftp_client();
+    virtual ~ftp_client();
 
     // Downloads remote to local, replacing a local file of that name.
     bool FtpGet(const std::string& remote, const std::string& local, int type);
@@ -58,6 +58,11 @@ public:
     // The library handle and whether it holds a logged-in connection.
     std::unique_ptr<curl_session> hopen;
     bool hftpsession = false;
+
+protected:
+    // A new library handle; nullptr when the library cannot be used. Tests
+    // override it to stand for a machine without a working library.
+    virtual std::unique_ptr<curl_session> open_session();
 
 private:
     bool open_library();

@@ -23,6 +23,10 @@ ftp_server::ftp_server(ftp_server_options opts) {
         args.push_back("--stall");
         args.push_back(opts.stall_name);
     }
+    if (opts.throttle > 0) {
+        args.push_back("--throttle");
+        args.push_back(std::to_string(opts.throttle));
+    }
     if (opts.tls) {
         args.push_back("--tls");
         args.push_back(certs_.str());
@@ -63,10 +67,13 @@ ftp_server::ftp_server(ftp_server_options opts) {
     }
 }
 
-ftp_server::~ftp_server() {
+void ftp_server::stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
+
+ftp_server::~ftp_server() { stop(); }
 
 }  // namespace orb::test

@@ -19,6 +19,7 @@ struct ftp_server_options {
     bool no_rename = false;   // refuses RNFR/RNTO
     std::string stall_name;   // a RETR of this name never gets an answer
     bool tls = false;         // explicit TLS; ca_file() is the certificate to trust
+    int throttle = 0;         // uploads arrive at most this many bytes a second (0 = no limit)
 };
 
 class ftp_server {
@@ -29,6 +30,9 @@ public:
     ftp_server& operator=(const ftp_server&) = delete;
 
     int port() const { return port_; }
+    // Kills the server at once (as a crash or a dropped line would); the
+    // home folder stays for inspection.
+    void stop();
     std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
     static constexpr const char* user = "klient";
     static constexpr const char* password = "Tajne!haslo";

@@ -8,6 +8,7 @@ Options of the default mode:
   --no-mlsd   the server does not know MLSD (bare-name listings only)
   --no-rename the server refuses RNFR (uploads cannot be renamed)
   --stall NAME  a RETR of a file called NAME never gets an answer
+  --throttle N  data connections receive at most N bytes a second
   --tls DIR   explicit TLS with a self-signed certificate for 127.0.0.1,
               written as DIR/cert.pem (the tests trust it as their CA)
 """
@@ -115,6 +116,14 @@ def serve(args):
 
         Handler.ftp_RETR = ftp_RETR
 
+    if args.throttle:
+        from pyftpdlib.handlers import ThrottledDTPHandler
+
+        class Slow(ThrottledDTPHandler):
+            read_limit = args.throttle
+
+        Handler.dtp_handler = Slow
+
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
     Handler.authorizer = authorizer
@@ -136,6 +145,7 @@ def main():
     p.add_argument("--no-rename", action="store_true")
     p.add_argument("--stall")
     p.add_argument("--tls")
+    p.add_argument("--throttle", type=int, default=0)
     args = p.parse_args()
     import logging
     logging.basicConfig(level=logging.CRITICAL)  # keep the test output quiet

@@ -99,6 +99,35 @@ TEST(ftp_put, stores_the_file_under_its_final_name_only) {
     }
 }
 
+TEST(ftp_put, an_upload_that_breaks_leaves_the_old_remote_file_whole) {
+    ftp_server srv({.throttle = 200000});
+    srv.home().write("kat/o.zmc", "previous version");
+    temp_dir local;
+    const auto src = local.write("o.zmc", std::string(4'000'000, 'z'));
+    recording_notifier note;
+    bool ok = true;
+    std::thread upload([&] {
+        ftp_client ftp(config_for(srv), note);
+        ok = ftp.FtpPut(src.string(), "kat/o.zmc", 2);
+    });
+    // Once the data is arriving, the server dies in the middle of it.
+    const auto part = srv.home().path() / "kat/o.zmc.part";
+    const auto arriving = [&] {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(part, ec);
+        return !ec && n > 0;
+    };
+    for (int i = 0; i < 500 && !arriving(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool started = arriving();
+    srv.stop();
+    upload.join();
+    ASSERT_TRUE(started) << "the upload never started";
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(temp_dir::read(srv.home().path() / "kat/o.zmc"), "previous version");
+    EXPECT_TRUE(note.messages().empty());
+}
+
 TEST(ftp_put, failures_store_nothing_and_show_nothing) {
     ftp_server srv;
     temp_dir local;
@@ -223,6 +252,49 @@ TEST(ftp_refused, server_that_accepts_and_never_answers) {
     auto cfg = config_for(silent);
     cfg.connect_timeout_s = 2;
     expect_refusals(cfg, "silent server");
+}
+
+// A machine where the library cannot be set up.
+class no_library_client : public ftp_client {
+public:
+    using ftp_client::ftp_client;
+
+protected:
+    std::unique_ptr<curl_session> open_session() override { return nullptr; }
+};
+
+TEST(ftp_no_library, every_operation_says_so_and_fails) {
+    ftp_server srv;
+    temp_dir local;
+    const auto file = local.write("a.dbf", "old");
+    struct {
+        const char* name;
+        std::function<bool(ftp_client&)> run;
+        const char* message;
+    } cases[] = {
+        {"FtpGet", [&](ftp_client& f) { return f.FtpGet("a.dbf", file.string(), 2); },
+         "Brak dostępu do biblioteki WinInet.Dll..."},
+        {"FtpPut", [&](ftp_client& f) { return f.FtpPut(file.string(), "a.dbf", 2); },
+         "Brak dostępu do biblioteki WinInet.Dll"},
+        {"FptDelete", [](ftp_client& f) { return f.FptDelete("a.dbf"); },
+         "Brak dostępu do biblioteki WinInet.Dll"},
+        {"FtpCreateDir", [](ftp_client& f) { return f.FtpCreateDir("kat"); },
+         "Brak dostępu do biblioteki WinInet.DLL..."},
+        {"probe", [](ftp_client& f) { return f.connection_probe(); },
+         "Nie można nawiązać połączenia z internetem..."},
+    };
+    for (const auto& c : cases) {
+        recording_notifier note;
+        no_library_client ftp(config_for(srv), note);
+        EXPECT_FALSE(c.run(ftp)) << c.name;
+        const auto boxes = note.messages();
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].title, "Nic z tego...") << c.name;
+        EXPECT_EQ(boxes[0].text, c.message) << c.name;
+        EXPECT_EQ(boxes[0].timeout_ms, 4000) << c.name;
+    }
+    EXPECT_EQ(temp_dir::read(file), "old");
+    EXPECT_TRUE(test::names_in(srv.home().path()).empty());
 }
 
 TEST(ftp_timeout, a_download_that_stalls_is_given_up_and_keeps_the_local_file) {

@@ -114,6 +114,27 @@ TEST_P(ftp_scan, a_file_of_more_than_4_gib_keeps_its_full_size) {
 INSTANTIATE_TEST_SUITE_P(listing, ftp_scan, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "bare_names" : "mlsd"; });
 
+TEST(ftp_scan_nodes, next_node_enters_directories_not_yet_processed) {
+    ftp_server srv;
+    srv.home().write("sub/inner.dbf", "12");
+    auto dir = TftpDir::make(config_for(srv), "", "*.dbf");
+    ASSERT_NE(dir, nullptr);
+    cs_result_row missing, sub;
+    missing.fpath = "missing";
+    sub.fpath = "sub";
+    dir->csResult = {missing, sub};
+    EXPECT_EQ(dir->NextNode(), 0);  // cannot be entered: marked, scan goes on
+    EXPECT_TRUE(dir->csResult[0].processed);
+    EXPECT_TRUE(dir->csResult[0].accesserr);
+    EXPECT_EQ(dir->NextNode(), 1);
+    EXPECT_FALSE(dir->csResult[1].accesserr);
+    dir->EnumFiles();  // now lists the entered directory
+    ASSERT_EQ(dir->csResult.size(), 3u);
+    EXPECT_EQ(dir->csResult[2].fpath, "inner.dbf");
+    EXPECT_EQ(dir->csResult[2].filesize, 2);
+    EXPECT_EQ(dir->NextNode(), -1);
+}
+
 TEST(ftp_scan_log, a_listing_is_logged) {
     ftp_server srv;
     srv.home().write("kat/a.dbf", "x");
