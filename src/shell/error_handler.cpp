@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "shell/napraw.h"
@@ -21,6 +22,7 @@ struct row_env {
     context& ctx;
     const error_info& e;
     const std::function<void(int)>& pause;
+    std::optional<std::string> repair;  // set by the row of a damaged table
 };
 
 using row_action = error_action (*)(row_env&);
@@ -74,11 +76,10 @@ error_action file_locked(row_env& r) {
     return error_action::resume;
 }
 
+// The repair and the closing message follow in finish(), once the failing
+// operation has returned and its tables can really be closed.
 error_action table_damaged(row_env& r) {
-    napraw(r.ctx, mask_credentials(r.e.message));
-    show(r.ctx, "Zamykanie po awarii...",
-         "Teraz program zostanie zamknięty - uruchom go ponownie...", msg_icon::none,
-         msg_buttons::ok, notice_ms);
+    r.repair = mask_credentials(r.e.message);
     return error_action::end;
 }
 
@@ -226,8 +227,9 @@ error_action error_handler::report(const error_info& e) {
     if (!pause) pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 
     if (const row* r = find_row(e.number, ctx_.glob_err)) {
-        row_env env{ctx_, e, pause};
+        row_env env{ctx_, e, pause, std::nullopt};
         error_action a = r->act(env);
+        if (env.repair) pending_repair_ = std::move(env.repair);
         return a == error_action::end ? end_program() : a;
     }
 
@@ -241,8 +243,28 @@ error_action error_handler::report(const error_info& e) {
 
 error_action error_handler::end_program() {
     ctx_.ending = true;
-    ctx_.areas.close_all();
+    // Closed for the program, alive for the operation still on the stack.
+    retired_.push_back(std::move(ctx_.areas));
+    ctx_.areas = store::session();
     return error_action::end;
+}
+
+void error_handler::finish() {
+    if (finished_ || !ctx_.ending) return;
+    finished_ = true;
+    retired_.clear();
+    ctx_.areas.close_all();
+    if (pending_repair_) {
+        napraw(ctx_, *pending_repair_);
+        show(ctx_, "Zamykanie po awarii...",
+             "Teraz program zostanie zamknięty - uruchom go ponownie...", msg_icon::none,
+             msg_buttons::ok, notice_ms);
+        pending_repair_.reset();
+    }
+}
+
+error_handler::~error_handler() {
+    finish();
 }
 
 }  // namespace orb::shell

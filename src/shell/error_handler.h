@@ -15,18 +15,30 @@
 //            for as long as the user answers the message with OK; a message
 //            that times out or is cancelled ends the retrying with resume, so
 //            a run without a user cannot loop for ever);
-//   end    - the program ends: the handler has set ctx.ending, closed every
-//            table and container (ctx.areas.close_all()) and said so. The
-//            programs' main loops check ctx.ending: the desktop program quits
-//            its event loop, the command-line program exits with status 1.
-//            Once ctx.ending is set every further report answers end silently.
+//   end    - the program ends: the handler has set ctx.ending and closed
+//            every table and container: ctx.areas is left empty. The programs'
+//            main loops check ctx.ending: the desktop program quits its event
+//            loop, the command-line program exits with status 1. Once
+//            ctx.ending is set every further report answers end silently.
+//
+// Closing happens inside the failing table operation, so the table objects
+// are not destroyed there: the session is moved out of ctx.areas and kept by
+// the handler, and every table* a caller still holds stays valid (and quiet)
+// until finish(). finish() releases them (their locks with them) and then
+// runs what the end left over: for a damaged table (error 2091) the table
+// repair napraw and the closing message. The desktop program calls finish()
+// when its event loop has ended, while its windows can still be shown; the
+// destructor calls it for a run that did not (the command-line program's
+// context goes out of scope).
 //
 // The handler never shows a password: credentials in an address of the form
 // scheme://user:password@host inside a message text are masked.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/error_sink.h"
@@ -37,7 +49,16 @@ namespace orb::shell {
 class error_handler : public error_sink {
   public:
     explicit error_handler(context& ctx) : ctx_(ctx) {}
+    ~error_handler() override;
+    error_handler(const error_handler&) = delete;
+    error_handler& operator=(const error_handler&) = delete;
+
     error_action report(const error_info& e) override;
+
+    // After the end of the program: releases the tables closed on ending and
+    // runs the pending table repair with its closing message. Runs once;
+    // does nothing when the program was not ended.
+    void finish();
 
     // How the handler waits while a short waiting text stays on screen
     // (error 1705 shows its text for one second). Tests replace it.
@@ -46,6 +67,9 @@ class error_handler : public error_sink {
   private:
     error_action end_program();
     context& ctx_;
+    std::vector<store::session> retired_;        // closed on ending, released by finish()
+    std::optional<std::string> pending_repair_;  // the damage message of error 2091
+    bool finished_ = false;
 };
 
 // The error report block that several messages end with: nine lines, each

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "store/database.h"
+#include "store/table.h"
 #include "support/recording_notifier.h"
+#include "support/temp_dir.h"
 
 namespace orb::shell {
 namespace {
@@ -279,6 +282,7 @@ TEST(error_handler, refusing_the_repair_still_ends_the_program) {
     r.note.answer(msg_answer::no);
     EXPECT_EQ(r.report(2091, "Plik 'ZAM_PART.CDX' jest uszkodzony"), error_action::end);
     EXPECT_TRUE(r.ctx.ending);
+    r.handler.finish();  // what the program does once the failing operation has returned
     EXPECT_EQ(r.ctx.glob_open, "NOSELECT");
     auto boxes = r.note.messages();
     ASSERT_EQ(boxes.size(), 2u);
@@ -307,6 +311,42 @@ TEST(error_handler, masks_passwords_in_addresses) {
     r.report(777, "Nie udało się: ftp://jan:tajne@ftp.example.com/", "ftp://jan:tajne@h/");
     ASSERT_EQ(r.note.messages().size(), 1u);
     EXPECT_EQ(r.note.messages()[0].text.find("tajne"), std::string::npos);
+}
+
+TEST(error_handler, ending_inside_a_table_operation_closes_the_tables_safely) {
+    // The engine reports from inside a table's own operation; ending the
+    // program there closes that very table.
+    test::temp_dir dir;
+    rig r;
+    r.ctx.sys_dir = dir.str() + "/";
+    r.ctx.areas.set_container(store::database::open_container(
+        r.ctx.sys_dir, "CEN", store::access::shared, true, r.handler));
+    store::database* db = r.ctx.areas.container();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->create_table({"T1", {{"KOD", 'C', 3, 0}}, {}}));
+    r.ctx.areas.put(1, "T1", db->open("T1", store::access::shared));
+    store::table* t = r.ctx.areas.current();
+    ASSERT_TRUE(t);
+
+    r.ctx.glob_err = false;  // a value that does not fit gets the general message
+    r.note.answer(msg_answer::cancel);
+    EXPECT_FALSE(t->append({{"KOD", std::string("ABCD")}}));
+    EXPECT_TRUE(r.ctx.ending);
+    EXPECT_EQ(r.ctx.areas.container(), nullptr);
+    EXPECT_EQ(r.ctx.areas.current(), nullptr);
+    // The caller's table stays usable until the handler finishes; its
+    // further errors end quietly.
+    EXPECT_FALSE(t->append({{"KOD", std::string("WXYZ")}}));
+    t->go_top();
+    EXPECT_TRUE(t->eof());
+    EXPECT_EQ(r.note.messages().size(), 1u);
+    r.handler.finish();
+    // The table's lock went with it: another opener may hold it exclusively.
+    null_error_sink quiet;
+    auto again =
+        store::database::open_container(r.ctx.sys_dir, "CEN", store::access::shared, false, quiet);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->open("T1", store::access::exclusive));
 }
 
 }  // namespace

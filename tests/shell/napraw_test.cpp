@@ -167,9 +167,13 @@ struct rig {
         ctx.errors = &handler;
         handler.pause = [](int) {};
     }
+    // Reports the damage, then finishes as the program does once the failing
+    // operation has returned.
     error_action damaged(const std::string& file) {
-        return handler.report(
+        error_action a = handler.report(
             {err::table_damaged, "Plik '" + file + "' jest uszkodzony", "seek", "zam_akt", 12});
+        handler.finish();
+        return a;
     }
 };
 
@@ -378,6 +382,28 @@ TEST(napraw, damaged_data_page_keeps_what_reads_and_says_what_is_missing) {
     ASSERT_TRUE(t->set_order(2));
     EXPECT_TRUE(t->seek("K00001"));
     EXPECT_TRUE(t->seek("K00400"));
+}
+
+TEST(napraw, damage_met_while_walking_an_open_table) {
+    // The damage shows inside the table's own move; the repair closes that
+    // very table and the program ends.
+    rig r;
+    r.data.add_many(400);
+    r.data.damage_middle_leaf("ZAM_PART");
+    r.ctx.areas.set_container(
+        store::database::open_container(r.ctx.sys_dir, "CEN", access::shared, false, r.handler));
+    ASSERT_TRUE(r.ctx.areas.container());
+    r.ctx.areas.put(1, "ZMP", r.ctx.areas.container()->open("ZAM_PART", access::shared));
+    store::table* t = r.ctx.areas.current();
+    ASSERT_TRUE(t);
+    t->go_top();
+    for (int i = 0; i < 500 && !r.ctx.ending; ++i) t->skip(1);
+    EXPECT_TRUE(r.ctx.ending);
+    r.handler.finish();
+    auto texts = r.note.message_texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1],
+              "Plik: ZAM_PART.DBF został naprawiony, kopia dostępna jest w pliku: ZAM_PART_1234");
 }
 
 }  // namespace
