@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "shell/app_version.h"
 #include "shell/napraw.h"
 
 namespace orb::shell {
@@ -125,9 +126,10 @@ error_action read_only(row_env& r) {
                             "\nJeden z plików jest 'tylko do odczytu'"
                             "\nUpewnij się, czy masz pełny dostęp do plików." +
                             error_report(r.e, now_of(r.ctx)),
-                        msg_icon::exclamation);
-    // Nobody answered (a box that timed out, a run without a user) or the
-    // user gave up: the command is not run again, so the retrying ends.
+                        msg_icon::exclamation, msg_buttons::retry_cancel);
+    // The box offers Cancel besides Retry, so a user who cannot make the file
+    // writable, and a run without a user (whose boxes answer Cancel or time
+    // out), are not held in the loop: the command is not run again.
     if (a == msg_answer::timed_out || a == msg_answer::cancel) return error_action::resume;
     return error_action::retry;
 }
@@ -186,7 +188,7 @@ std::string error_report(const error_info& e, const date_time& now) {
         std::string(date) + " " + two(now.hour) + ":" + two(now.minute) + ":" + two(now.second);
     std::string out;
     for (const std::string& line :
-         {rule, stamp, std::string("Dravel-ORB_TARIF v.1.14 2012.06.28"), rule,
+         {rule, stamp, std::string(ap_name) + " " + ap_ver + " " + ap_ver_data, rule,
           "Numer błędu: " + std::to_string(e.number), "Opis błędu: " + mask_credentials(e.message),
           "Linia kodu: " + mask_credentials(e.operation),
           "Numer linii błędu: " + std::to_string(e.line), "Procedura programu: " + e.procedure})

@@ -12,9 +12,9 @@
 //   resume - the caller goes on and finds out from its own checks that the
 //            command had no effect;
 //   retry  - the failing command runs again (error 1718, a read-only file,
-//            for as long as the user answers the message with OK; a message
-//            that times out or is cancelled ends the retrying with resume, so
-//            a run without a user cannot loop for ever);
+//            for as long as the user answers its message with Retry; Cancel,
+//            or a message that times out, ends the retrying with resume, so a
+//            run without a user cannot loop for ever);
 //   end    - the program ends: the handler has set ctx.ending and closed
 //            every table and container: ctx.areas is left empty. The programs'
 //            main loops check ctx.ending: the desktop program quits its event

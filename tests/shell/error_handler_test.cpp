@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "shell/console_notifier.h"
 #include "store/database.h"
 #include "store/table.h"
 #include "support/recording_notifier.h"
@@ -259,6 +261,7 @@ TEST(error_handler, read_only_file_retries_until_it_is_writable) {
     auto boxes = r.note.messages();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].icon, msg_icon::exclamation);
+    EXPECT_EQ(boxes[0].buttons, msg_buttons::retry_cancel);
     auto lines = lines_of(boxes[0].text);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Error number: 1718");
@@ -274,6 +277,13 @@ TEST(error_handler, read_only_retry_ends_when_nobody_answers) {
         EXPECT_EQ(r.report(1718), error_action::resume);
         EXPECT_FALSE(r.ctx.ending);
     }
+    // The command-line program's notifier, even with --yes, does not retry.
+    std::ostringstream out;
+    console_notifier console(true, out);
+    rig r;
+    r.ctx.note = &console;
+    EXPECT_EQ(r.report(1718), error_action::resume);
+    EXPECT_NE(out.str().find("Error number: 1718"), std::string::npos);
 }
 
 TEST(error_handler, refusing_the_repair_still_ends_the_program) {
