@@ -24,6 +24,11 @@ struct request_outcome {
     long response = 0;     // the server's last reply code
     std::string error;     // the library's explanation; "" on success
     std::int64_t bytes = 0;  // bytes moved by this request
+
+    // True when the request failed for want of a working connection (none
+    // could be made, the login was refused, the server went silent or the
+    // line dropped), as opposed to the server refusing this one request.
+    bool connection_failed() const;
 };
 
 // Initialises the library once per process; false when it cannot be.

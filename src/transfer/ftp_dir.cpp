@@ -68,19 +68,29 @@ void TftpDir::ScanFiles() {
     }
 }
 
-void TftpDir::add_from_names(const std::string& folder, const std::vector<std::string>& names,
+bool TftpDir::add_from_names(const std::string& folder, const std::vector<std::string>& names,
                              std::vector<cs_result_row>& rows) {
+    // A server that stops answering half-way ends the scan at once, instead
+    // of costing a time-out for every name still to be asked about.
     for (const auto& name : names) {
         std::optional<std::int64_t> size;
-        hinternet->size_of(folder + name, size);
+        const request_outcome s = hinternet->size_of(folder + name, size);
+        if (s.connection_failed()) {
+            rows.clear();
+            return false;
+        }
         if (size) {
             rows.push_back(make_row(name, false, *size));
-        } else if (hinternet->commands_in(folder + name, {}).ok) {
-            rows.push_back(make_row(name, true, 0));
-        } else {
-            rows.push_back(make_row(name, false, 0));
+            continue;
         }
+        const request_outcome d = hinternet->commands_in(folder + name, {});
+        if (d.connection_failed()) {
+            rows.clear();
+            return false;
+        }
+        rows.push_back(make_row(name, d.ok, 0));  // entered: a directory
     }
+    return true;
 }
 
 void TftpDir::EnumFiles() {
@@ -108,7 +118,7 @@ void TftpDir::EnumFiles() {
                 std::vector<std::string> names;
                 for (auto& n : parse_nlst(body))
                     if (listing_name_ok(n) && mask_match(mask, n)) names.push_back(std::move(n));
-                add_from_names(folder, names, rows);
+                if (!add_from_names(folder, names, rows)) result = "failed: connection lost";
             }
         }
         if (!r.ok) result = "failed: " + r.error;

@@ -69,8 +69,9 @@ private:
     // The current remote directory relative to the login folder, or
     // "#error#" when the server did not tell where the login put us.
     std::string GetCurrentDir() const;
-    // Fills rows from a bare-name listing, asking the server per name.
-    void add_from_names(const std::string& folder, const std::vector<std::string>& names,
+    // Fills rows from a bare-name listing, asking the server per name;
+    // false (rows emptied) when the connection fails on the way.
+    bool add_from_names(const std::string& folder, const std::vector<std::string>& names,
                         std::vector<cs_result_row>& rows);
 
     std::string cur_dir_;  // "" = the login folder, else ending in "/"

@@ -17,7 +17,7 @@ struct ftp_server_options {
     bool silent = false;      // accepts connections, never answers
     bool no_mlsd = false;     // only bare-name listings
     bool no_rename = false;   // refuses RNFR/RNTO
-    std::string stall_name;   // a RETR of this name never gets an answer
+    std::string stall_name;   // a RETR or SIZE of this name never gets an answer
     bool tls = false;         // explicit TLS; ca_file() is the certificate to trust
     int throttle = 0;         // uploads arrive at most this many bytes a second (0 = no limit)
 };

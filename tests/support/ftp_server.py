@@ -7,7 +7,7 @@ it is killed. Modes:
 Options of the default mode:
   --no-mlsd   the server does not know MLSD (bare-name listings only)
   --no-rename the server refuses RNFR (uploads cannot be renamed)
-  --stall NAME  a RETR of a file called NAME never gets an answer
+  --stall NAME  a RETR or SIZE of a file called NAME never gets an answer
   --throttle N  data connections receive at most N bytes a second
   --tls DIR   explicit TLS with a self-signed certificate for 127.0.0.1,
               written as DIR/cert.pem (the tests trust it as their CA)
@@ -114,7 +114,14 @@ def serve(args):
                 return
             return base.ftp_RETR(self, file)
 
+        def ftp_SIZE(self, path):
+            if os.path.basename(path) == stall_name:
+                time.sleep(3600)
+                return
+            return base.ftp_SIZE(self, path)
+
         Handler.ftp_RETR = ftp_RETR
+        Handler.ftp_SIZE = ftp_SIZE
 
     if args.throttle:
         from pyftpdlib.handlers import ThrottledDTPHandler

@@ -2,6 +2,7 @@
 // listings and with a server that only lists bare names.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/recording_notifier.h"
@@ -133,6 +134,19 @@ TEST(ftp_scan_nodes, next_node_enters_directories_not_yet_processed) {
     EXPECT_EQ(dir->csResult[2].fpath, "inner.dbf");
     EXPECT_EQ(dir->csResult[2].filesize, 2);
     EXPECT_EQ(dir->NextNode(), -1);
+}
+
+TEST(ftp_scan_timeout, a_server_that_stops_answering_ends_the_scan_at_once) {
+    ftp_server srv({.no_mlsd = true, .stall_name = "b.dbf"});
+    for (const char* n : {"a.dbf", "b.dbf", "c.dbf", "d.dbf", "e.dbf"}) srv.home().write(n, "x");
+    auto cfg = config_for(srv);
+    cfg.stall_timeout_s = 2;
+    auto dir = TftpDir::make(cfg, "", "*.dbf");
+    ASSERT_NE(dir, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    dir->ScanFiles();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(dir->csResult.empty());
 }
 
 TEST(ftp_scan_log, a_listing_is_logged) {
