@@ -412,3 +412,52 @@ TEST(dbf_reject, reading_a_missing_file_names_it) {
 
 }  // namespace
 }  // namespace orb::formats::test
+
+namespace orb::formats::test {
+namespace {
+
+// Every cut of real tables and memo files: a table cut before the end of its
+// last record fails and names the file; cut after it (only the end mark
+// lost) it reads whole. A cut memo file reads or fails, never crashes.
+TEST(dbf_reject, every_cut_of_real_files_fails_cleanly) {
+    const std::pair<const char*, const char*> files[] = {
+        {"dbfread/people.dbf", nullptr},
+        {"dbfread/memotest.dbf", "dbfread/memotest.FPT"},
+        {"php-xbase/vfp.dbf", "php-xbase/vfp.fpt"},
+        {"infused-dbf/dbase_8b.dbf", "infused-dbf/dbase_8b.dbt"},
+        {"infused-dbf/later-format/calls.dbf", "infused-dbf/later-format/calls.FPT"},
+    };
+    for (const auto& [table, memo_file] : files) {
+        SCOPED_TRACE(table);
+        const std::string bytes = orb::test::temp_dir::read(fixture_path(table));
+        std::optional<std::string> memo;
+        if (memo_file) memo = orb::test::temp_dir::read(fixture_path(memo_file));
+        auto whole = read_dbf_bytes("CUT.DBF", bytes, memo);
+        ASSERT_TRUE(whole.ok()) << whole.message();
+        const size_t hl =
+            static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+        const size_t rl =
+            static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+        const size_t end = hl + rl * whole->records.size();
+        for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            auto t = read_dbf_bytes("CUT.DBF", std::string_view(bytes).substr(0, cut), memo);
+            if (cut < end) {
+                ASSERT_FALSE(t.ok()) << "cut at " << cut;
+                ASSERT_NE(t.message().find("CUT.DBF"), std::string::npos) << t.message();
+            } else {
+                ASSERT_TRUE(t.ok()) << "cut at " << cut << ": " << t.message();
+                ASSERT_EQ(t->records.size(), whole->records.size());
+            }
+        }
+        if (!memo) continue;
+        for (size_t cut = 0; cut < memo->size(); cut += std::max<size_t>(1, memo->size() / 300)) {
+            auto t = read_dbf_bytes("CUT.DBF", bytes, std::string_view(*memo).substr(0, cut));
+            if (!t.ok()) {
+                ASSERT_FALSE(t.message().empty());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orb::formats::test
