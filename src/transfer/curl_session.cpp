@@ -31,7 +31,9 @@ size_t to_string(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
 
 }  // namespace
 
@@ -184,8 +186,10 @@ request_outcome curl_session::size_of(std::string_view path, std::optional<std::
     request_outcome out = perform();
     curl_off_t len = -1;
     curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
-    if (out.ok && len >= 0) size = static_cast<std::int64_t>(len);
-    else size.reset();
+    if (out.ok && len >= 0)
+        size = static_cast<std::int64_t>(len);
+    else
+        size.reset();
     return out;
 }
 

@@ -20,9 +20,9 @@ namespace orb::transfer {
 
 struct request_outcome {
     bool ok = false;
-    int code = 0;          // the library's result code (0 = success)
-    long response = 0;     // the server's last reply code
-    std::string error;     // the library's explanation; "" on success
+    int code = 0;            // the library's result code (0 = success)
+    long response = 0;       // the server's last reply code
+    std::string error;       // the library's explanation; "" on success
     std::int64_t bytes = 0;  // bytes moved by this request
 
     // True when the request failed for want of a working connection (none
@@ -35,7 +35,7 @@ struct request_outcome {
 bool curl_library_ready();
 
 class curl_session {
-public:
+  public:
     // Trims host, user and password of blanks. ok() is false when the
     // library or its handle could not be set up.
     explicit curl_session(ftp_config cfg);
@@ -65,7 +65,7 @@ public:
     // The folder the server put us in at login; empty when it did not say.
     std::optional<std::string> entry_path() const;
 
-private:
+  private:
     void prepare(std::string_view path);
     request_outcome perform();
 

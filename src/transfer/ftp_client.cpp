@@ -30,8 +30,8 @@ bool may_have_left_data(const request_outcome& r) {
 
 // Downloads remote into a fresh temporary file beside local and renames it
 // into place when complete; on any failure the temporary file is removed.
-bool download_to(curl_session& s, const std::string& remote, const std::string& local,
-                 bool ascii, std::string& why, std::int64_t& bytes) {
+bool download_to(curl_session& s, const std::string& remote, const std::string& local, bool ascii,
+                 std::string& why, std::int64_t& bytes) {
     if (remote.empty() || remote.back() == '/' || !remote_path_ok(remote)) {
         why = "invalid remote name";
         return false;
@@ -74,8 +74,8 @@ bool download_to(curl_session& s, const std::string& remote, const std::string& 
 }
 
 // Uploads local under remote through a temporary name in the same folder.
-bool upload_from(curl_session& s, const std::string& local, const std::string& remote,
-                 bool ascii, std::string& why, std::int64_t& bytes) {
+bool upload_from(curl_session& s, const std::string& local, const std::string& remote, bool ascii,
+                 std::string& why, std::int64_t& bytes) {
     const remote_parts parts = split_remote(remote);
     if (parts.name.empty() || !remote_path_ok(remote)) {
         why = "invalid remote name";
@@ -127,7 +127,9 @@ ftp_client::ftp_client(ftp_config cfg, notifier& note, const clock_source* clock
     cfg_.host = trim_blanks(cfg_.host);
 }
 
-ftp_client::~ftp_client() { close(); }
+ftp_client::~ftp_client() {
+    close();
+}
 
 std::unique_ptr<curl_session> ftp_client::open_session() {
     auto s = std::make_unique<curl_session>(cfg_);
@@ -204,7 +206,8 @@ bool ftp_client::FtpPut(const std::string& local_arg, const std::string& remote_
     std::int64_t bytes = 0;
     const bool ok = upload_from(*hopen, local, remote, type == 1, why, bytes);
     note_.wait_clear();
-    if (ok) note_.message("", local + " transfer zakończony.", msg_icon::none, msg_buttons::ok, 2000);
+    if (ok)
+        note_.message("", local + " transfer zakończony.", msg_icon::none, msg_buttons::ok, 2000);
     close();
     log_.write("PUT", remote, local, result_text(ok, why), bytes);
     return ok;

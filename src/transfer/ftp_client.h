@@ -31,7 +31,7 @@ namespace orb::transfer {
 inline constexpr const char* title_refused = "Nic z tego...";
 
 class ftp_client {
-public:
+  public:
     // clock nullptr: the log uses the machine's time.
     ftp_client(ftp_config cfg, notifier& note, const clock_source* clock = nullptr);
     virtual ~ftp_client();
@@ -59,12 +59,12 @@ public:
     std::unique_ptr<curl_session> hopen;
     bool hftpsession = false;
 
-protected:
+  protected:
     // A new library handle; nullptr when the library cannot be used. Tests
     // override it to stand for a machine without a working library.
     virtual std::unique_ptr<curl_session> open_session();
 
-private:
+  private:
     bool open_library();
     void refuse(const std::string& text);
 

@@ -11,16 +11,16 @@
 namespace orb::transfer {
 
 struct ftp_config {
-    std::string host;      // "name" or "name:port"; a port given here wins over `port`
-    int port = 0;          // 0 = the FTP default port (21)
-    std::string folder;    // the customer's base folder on the server, "" or ending in "/"
+    std::string host;    // "name" or "name:port"; a port given here wins over `port`
+    int port = 0;        // 0 = the FTP default port (21)
+    std::string folder;  // the customer's base folder on the server, "" or ending in "/"
     std::string user;
     std::string password;
-    bool tls = false;      // explicit TLS (AUTH TLS) for control and data; plain FTP otherwise
-    std::string ca_file;   // certificate authorities to trust for TLS; "" = the system's
+    bool tls = false;     // explicit TLS (AUTH TLS) for control and data; plain FTP otherwise
+    std::string ca_file;  // certificate authorities to trust for TLS; "" = the system's
     int connect_timeout_s = 15;  // connecting and logging in
     int stall_timeout_s = 30;    // a server reply or any data must come within this
-    std::string data_dir;  // folder of the transfer log "ftp.log"; "" = no log
+    std::string data_dir;        // folder of the transfer log "ftp.log"; "" = no log
 };
 
 // The log file's name inside data_dir.

@@ -29,8 +29,8 @@ cs_result_row make_row(std::string name, bool is_dir, std::int64_t size) {
 TftpDir::TftpDir(const ftp_config& cfg, const clock_source* clock)
     : log_(cfg.data_dir, clock, trim_blanks(cfg.password)) {}
 
-std::unique_ptr<TftpDir> TftpDir::make(const ftp_config& cfg, std::string folder,
-                                       std::string mask, const clock_source* clock) {
+std::unique_ptr<TftpDir> TftpDir::make(const ftp_config& cfg, std::string folder, std::string mask,
+                                       const clock_source* clock) {
     std::unique_ptr<TftpDir> dir(new TftpDir(cfg, clock));
     dir->my_fol = std::move(folder);
     dir->plk_typ = std::move(mask);

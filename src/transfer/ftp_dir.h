@@ -32,15 +32,15 @@ struct cs_result_row {
     int dircount = 0;           // directories in the listing (the same on every row)
     std::int64_t filesize = 0;  // bytes (0 when the server gave no size)
     bool isfile = false;
-    bool processed = false;     // true on every row once a listing is complete
-    bool accesserr = false;     // true for a directory that could not be entered
+    bool processed = false;  // true on every row once a listing is complete
+    bool accesserr = false;  // true for a directory that could not be entered
 };
 
 inline constexpr int attr_directory = 16;
 inline constexpr int attr_normal = 128;
 
 class TftpDir {
-public:
+  public:
     // Connects and logs in; nullptr when that fails. folder is relative to
     // the login folder and ends with "/" ("" = the login folder); mask ""
     // lists every name.
@@ -64,7 +64,7 @@ public:
     std::unique_ptr<curl_session> hinternet;
     bool hconnect = false;
 
-private:
+  private:
     TftpDir(const ftp_config& cfg, const clock_source* clock);
     // The current remote directory relative to the login folder, or
     // "#error#" when the server did not tell where the login put us.

@@ -62,8 +62,10 @@ std::vector<listing_entry> parse_mlsd(std::string_view body) {
             if (eq == std::string_view::npos) continue;
             const std::string key = lower_ascii(fact.substr(0, eq));
             std::string_view value = fact.substr(eq + 1);
-            if (key == "type") type = lower_ascii(value);
-            else if (key == "size") e.size = parse_size(value);
+            if (key == "type")
+                type = lower_ascii(value);
+            else if (key == "size")
+                e.size = parse_size(value);
         }
         if (type == "cdir" || type == "pdir") return;
         e.is_dir = type == "dir";

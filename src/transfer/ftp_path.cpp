@@ -50,8 +50,8 @@ std::string ftp_url(const ftp_config& cfg, std::string_view path) {
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : path) {
         const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                          c == '~' || c == '/';
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                          c == '/';
         if (keep) {
             url += static_cast<char>(c);
         } else {

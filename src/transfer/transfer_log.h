@@ -18,11 +18,10 @@ namespace orb::transfer {
 // secret in the fields is replaced by "***".
 std::string transfer_log_line(const date_time& when, std::string_view operation,
                               std::string_view remote, std::string_view local,
-                              std::string_view result, std::int64_t bytes,
-                              std::string_view secret);
+                              std::string_view result, std::int64_t bytes, std::string_view secret);
 
 class transfer_log {
-public:
+  public:
     // data_dir "" keeps no log; clock nullptr writes the machine's time.
     transfer_log(std::string data_dir, const clock_source* clock, std::string secret);
 
@@ -32,7 +31,7 @@ public:
     void write(std::string_view operation, std::string_view remote, std::string_view local,
                std::string_view result, std::int64_t bytes) const;
 
-private:
+  private:
     std::string path_;
     const clock_source* clock_;
     std::string secret_;

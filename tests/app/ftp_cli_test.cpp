@@ -90,7 +90,8 @@ TEST(ftp_cli, refused_login_fails_with_the_message_and_no_password) {
     } cases[] = {
         {{"ftp-probe"}, "Nic z tego... | Nie można nawiązać połączenia z serwerem..."},
         {{"ftp-list", "", "*"}, "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
-        {{"ftp-get", "a.dbf", "a.dbf", "2"}, "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
+        {{"ftp-get", "a.dbf", "a.dbf", "2"},
+         "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
         {{"ftp-put", "source.json", "s.json", "2"},
          "Nic z tego... | Brak dostępu do serwera: 127.0.0.1"},
         {{"ftp-del", "a.dbf"}, ""},
@@ -115,7 +116,7 @@ TEST(ftp_cli, bad_usage) {
     temp_dir start;
     struct {
         std::vector<std::string> args;
-    } cases[] = {{{"ftp-get", "a", "b"}},     {{"ftp-get", "a", "b", "3"}},
+    } cases[] = {{{"ftp-get", "a", "b"}},      {{"ftp-get", "a", "b", "3"}},
                  {{"ftp-put", "a", "b", "x"}}, {{"ftp-del"}},
                  {{"ftp-list", "kat/"}},       {{"ftp-probe", "extra"}}};
     for (const auto& c : cases) {

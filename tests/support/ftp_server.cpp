@@ -13,9 +13,10 @@ extern char** environ;
 namespace orb::test {
 
 ftp_server::ftp_server(ftp_server_options opts) {
-    std::vector<std::string> args = {ORB_PYTHON, std::string(ORB_SUPPORT_DIR) + "/ftp_server.py",
-                                     "--home", home_.str(), "--user", user, "--password",
-                                     password};
+    std::vector<std::string> args = {ORB_PYTHON,   std::string(ORB_SUPPORT_DIR) + "/ftp_server.py",
+                                     "--home",     home_.str(),
+                                     "--user",     user,
+                                     "--password", password};
     if (opts.silent) args.push_back("--silent");
     if (opts.no_mlsd) args.push_back("--no-mlsd");
     if (opts.no_rename) args.push_back("--no-rename");
@@ -74,6 +75,8 @@ void ftp_server::stop() {
     pid_ = -1;
 }
 
-ftp_server::~ftp_server() { stop(); }
+ftp_server::~ftp_server() {
+    stop();
+}
 
 }  // namespace orb::test

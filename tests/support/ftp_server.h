@@ -14,16 +14,16 @@
 namespace orb::test {
 
 struct ftp_server_options {
-    bool silent = false;      // accepts connections, never answers
-    bool no_mlsd = false;     // only bare-name listings
-    bool no_rename = false;   // refuses RNFR/RNTO
-    std::string stall_name;   // a RETR or SIZE of this name never gets an answer
-    bool tls = false;         // explicit TLS; ca_file() is the certificate to trust
-    int throttle = 0;         // uploads arrive at most this many bytes a second (0 = no limit)
+    bool silent = false;     // accepts connections, never answers
+    bool no_mlsd = false;    // only bare-name listings
+    bool no_rename = false;  // refuses RNFR/RNTO
+    std::string stall_name;  // a RETR or SIZE of this name never gets an answer
+    bool tls = false;        // explicit TLS; ca_file() is the certificate to trust
+    int throttle = 0;        // uploads arrive at most this many bytes a second (0 = no limit)
 };
 
 class ftp_server {
-public:
+  public:
     explicit ftp_server(ftp_server_options opts = {});
     ~ftp_server();
     ftp_server(const ftp_server&) = delete;
@@ -40,7 +40,7 @@ public:
     const temp_dir& home() const { return home_; }
     std::string ca_file() const { return (certs_.path() / "cert.pem").string(); }
 
-private:
+  private:
     temp_dir home_;
     temp_dir certs_;
     pid_t pid_ = -1;

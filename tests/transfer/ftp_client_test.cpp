@@ -1,6 +1,8 @@
 // The transfer operations and the connection probe against a real FTP server
 // (pyftpdlib on 127.0.0.1), including servers that refuse, are not there, or
 // stop answering.
+#include "transfer/ftp_client.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "common/clock.h"
 #include "support/recording_notifier.h"
-#include "transfer/ftp_client.h"
 #include "transfer/ftp_dir.h"
 #include "transfer/ftp_fixture.h"
 
@@ -160,7 +161,7 @@ TEST(ftp_create_dir, creates_the_folder_and_ignores_failure) {
     ftp_client ftp(config_for(srv), note);
     EXPECT_TRUE(ftp.FtpCreateDir("kat/"));
     EXPECT_TRUE(std::filesystem::is_directory(srv.home().path() / "kat"));
-    EXPECT_TRUE(ftp.FtpCreateDir("kat"));            // exists already: ignored
+    EXPECT_TRUE(ftp.FtpCreateDir("kat"));             // exists already: ignored
     EXPECT_TRUE(ftp.FtpCreateDir("missing/deeper"));  // parent missing: ignored
     EXPECT_TRUE(note.calls.empty());
 }
@@ -185,14 +186,14 @@ struct refused_case {
 };
 
 const refused_case refused_cases[] = {
-    {"FtpGet", [](ftp_client& f, const std::string& l) { return f.FtpGet("a.dbf", l, 2); },
-     false, "Brak połączenia z serwerem: ", true},
-    {"FtpPut", [](ftp_client& f, const std::string& l) { return f.FtpPut(l, "a.dbf", 2); },
-     false, "Brak dostępu do serwera: ", true},
-    {"FptDelete", [](ftp_client& f, const std::string&) { return f.FptDelete("a.dbf"); }, false,
-     "", false},
-    {"FtpCreateDir", [](ftp_client& f, const std::string&) { return f.FtpCreateDir("kat"); },
-     true, "Brak dostępu do serwera FTP...", false},
+    {"FtpGet", [](ftp_client& f, const std::string& l) { return f.FtpGet("a.dbf", l, 2); }, false,
+     "Brak połączenia z serwerem: ", true},
+    {"FtpPut", [](ftp_client& f, const std::string& l) { return f.FtpPut(l, "a.dbf", 2); }, false,
+     "Brak dostępu do serwera: ", true},
+    {"FptDelete", [](ftp_client& f, const std::string&) { return f.FptDelete("a.dbf"); }, false, "",
+     false},
+    {"FtpCreateDir", [](ftp_client& f, const std::string&) { return f.FtpCreateDir("kat"); }, true,
+     "Brak dostępu do serwera FTP...", false},
     {"probe", [](ftp_client& f, const std::string&) { return f.connection_probe(); }, false,
      "Nie można nawiązać połączenia z serwerem...", false},
 };
@@ -256,10 +257,10 @@ TEST(ftp_refused, server_that_accepts_and_never_answers) {
 
 // A machine where the library cannot be set up.
 class no_library_client : public ftp_client {
-public:
+  public:
     using ftp_client::ftp_client;
 
-protected:
+  protected:
     std::unique_ptr<curl_session> open_session() override { return nullptr; }
 };
 

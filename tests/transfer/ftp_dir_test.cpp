@@ -1,12 +1,13 @@
 // The directory scanner against a real FTP server, with machine-readable
 // listings and with a server that only lists bare names.
+#include "transfer/ftp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "support/recording_notifier.h"
-#include "transfer/ftp_dir.h"
 #include "transfer/ftp_fixture.h"
 
 namespace orb::transfer {
@@ -17,7 +18,7 @@ using test::ftp_server;
 using test::ftp_server_options;
 
 class ftp_scan : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     ftp_server_options options() const { return {.no_mlsd = GetParam()}; }
 };
 
@@ -48,10 +49,9 @@ TEST_P(ftp_scan, lists_matching_files_and_directories_one_level_deep) {
     ASSERT_NE(dir, nullptr);
     dir->ScanFiles();
     const auto& rows = dir->csResult;
-    EXPECT_EQ(names_of(rows),
-              (std::vector<std::string>{"20240101120000_00000001_000123.ans",
-                                        "20240102120000_00000002_000123.ans",
-                                        "20240103120000_00000003_000123.ans"}));
+    EXPECT_EQ(names_of(rows), (std::vector<std::string>{"20240101120000_00000001_000123.ans",
+                                                        "20240102120000_00000002_000123.ans",
+                                                        "20240103120000_00000003_000123.ans"}));
     for (const auto& r : rows) {
         EXPECT_TRUE(r.processed) << r.fpath;
         EXPECT_FALSE(r.accesserr) << r.fpath;

@@ -1,9 +1,10 @@
 // Listing and path helpers of the FTP client: size parsing (64-bit),
 // machine-readable and bare-name listings, the bare-name rule, request
 // addresses and the transfer log line.
+#include "transfer/ftp_listing.h"
+
 #include <gtest/gtest.h>
 
-#include "transfer/ftp_listing.h"
 #include "transfer/ftp_path.h"
 #include "transfer/transfer_log.h"
 
@@ -17,7 +18,7 @@ TEST(ftp_size, parses_full_64_bit_sizes_and_rejects_the_rest) {
     } cases[] = {
         {"0", 0},
         {"4294967295", 4294967295LL},
-        {"4294967296", 4294967296LL},          // exactly 4 GiB: needs the high half
+        {"4294967296", 4294967296LL},  // exactly 4 GiB: needs the high half
         {"5000000000", 5000000000LL},
         {"999999999999999999", 999999999999999999LL},
         {"9999999999999999999", std::nullopt},  // would overflow: refused, not wrapped
@@ -147,8 +148,7 @@ TEST(ftp_path, split_remote_folder_and_name) {
 
 TEST(transfer_log, one_line_with_tabs_and_no_secret) {
     const date_time t{2024, 3, 7, 9, 5, 1};
-    EXPECT_EQ(transfer_log_line(t, "GET", "kat/a.dbf", "/d/import/a.dbf", "ok", 5000000000LL,
-                                "pw"),
+    EXPECT_EQ(transfer_log_line(t, "GET", "kat/a.dbf", "/d/import/a.dbf", "ok", 5000000000LL, "pw"),
               "2024.03.07 09:05:01\tGET\tkat/a.dbf\t/d/import/a.dbf\tok\t5000000000\n");
     const std::string line = transfer_log_line(
         t, "PUT", "x", "y\nz", "failed: Access denied for Tajne!haslo twice Tajne!haslo", 0,
