@@ -161,10 +161,11 @@ std::vector<std::vector<std::string>> query(database& db, const std::string& sql
 // as the database itself stores them.
 std::vector<std::string> creation_sql(database& db, const std::string& table) {
     std::vector<std::string> out;
-    for (const auto& r : query(db,
-                               "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND "
-                               "tbl_name = " +
-                                   literal(table) + " ORDER BY type = 'index', rowid"))
+    for (const auto& r :
+         query(db,
+               "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND "
+               "tbl_name = " +
+                   literal(table) + " COLLATE NOCASE ORDER BY type = 'index', rowid"))
         if (r.size() == 1) out.push_back(r[0]);
     return out;
 }
@@ -178,7 +179,9 @@ bool detach_table(database& db, const std::string& table) {
     if (version.empty() || version[0].empty()) return false;
     const long long next = std::stoll(version[0][0]) + 1;
     bool ok = static_cast<bool>(db.exec_sql("PRAGMA writable_schema = ON", nullptr));
-    ok = ok && db.exec_sql("DELETE FROM sqlite_schema WHERE tbl_name = " + literal(table), nullptr);
+    ok = ok && db.exec_sql("DELETE FROM sqlite_schema WHERE tbl_name = " + literal(table) +
+                               " COLLATE NOCASE",
+                           nullptr);
     ok = ok && db.exec_sql("PRAGMA schema_version = " + std::to_string(next), nullptr);
     db.exec_sql("PRAGMA writable_schema = OFF", nullptr);
     return ok;

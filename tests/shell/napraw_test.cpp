@@ -13,6 +13,7 @@
 #include "store/table.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/zam_part_folder.h"
 
 namespace orb::shell {
 namespace {
@@ -54,103 +55,8 @@ TEST(napraw, backup_name_from_seconds_since_midnight) {
         EXPECT_EQ(napraw_backup_name(c.file, c.seconds), c.backup) << c.file << " " << c.seconds;
 }
 
-// A data folder with a container holding ZAM_PART (fields and tags of the
-// catalogue) with three records, the second marked deleted.
-struct data_folder {
-    test::temp_dir dir;
-    std::string sys_dir = dir.str() + "/";
-    null_error_sink sink;
-
-    data_folder() {
-        auto db = store::database::open_container(sys_dir, "CEN", access::shared, true, sink);
-        EXPECT_TRUE(db);
-        if (!db) return;
-        store::table_def def = *store::find_table("ZAM_PART");
-        store::table_def fields = def;
-        fields.tags.clear();
-        EXPECT_TRUE(db->create_table(fields));
-        for (const auto& tag : def.tags) EXPECT_TRUE(db->create_tag("ZAM_PART", tag));
-        db->set_member("ZAM_PART", true);
-        auto t = db->open("ZAM_PART", access::shared);
-        EXPECT_TRUE(t);
-        if (!t) return;
-        for (const char* kod : {"AAA-1", "BBB-2", "CCC-3"}) {
-            EXPECT_TRUE(t->append({{"KOD_PROD", std::string(kod)},
-                                   {"NAZWA", std::string("Część ") + kod},
-                                   {"ILOSC", 2.5},
-                                   {"DATA", date_time{2012, 6, 28}}}));
-        }
-        EXPECT_TRUE(t->go(2));
-        EXPECT_TRUE(t->remove());
-    }
-
-    std::unique_ptr<store::database> open() {
-        return store::database::open_container(sys_dir, "CEN", access::shared, false, sink);
-    }
-
-    // Appends records K00001 ... (after the first three), enough to spread
-    // the table and its indexes over many pages.
-    void add_many(int n) {
-        auto db = open();
-        ASSERT_TRUE(db);
-        auto t = db->open("ZAM_PART", access::shared);
-        ASSERT_TRUE(t);
-        db->begin();
-        char kod[16];
-        for (int i = 1; i <= n; ++i) {
-            std::snprintf(kod, sizeof kod, "K%05d", i);
-            ASSERT_TRUE(t->append({{"KOD_PROD", std::string(kod)},
-                                   {"NAZWA", std::string(40, 'x') + kod},
-                                   {"LICZ_PORZ", double(i)},
-                                   {"DATA", date_time{2012, 6, 28}}}));
-        }
-        db->commit();
-    }
-
-    // Spoils the type byte of the middle leaf page of a b-tree (a table, or
-    // an index "TABLE#tag") in the closed container file.
-    void damage_middle_leaf(const std::string& btree) {
-        long long page = 0, page_size = 0;
-        {
-            auto db = open();
-            ASSERT_TRUE(db);
-            std::vector<long long> leaves;
-            bool header = true;
-            ASSERT_TRUE(
-                db->exec_sql("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND "
-                             "name = '" +
-                                 btree + "' ORDER BY pageno",
-                             [&](const std::vector<std::string>& r) {
-                                 if (!header) leaves.push_back(std::stoll(r[0]));
-                                 header = false;
-                             }));
-            ASSERT_GE(leaves.size(), 3u) << btree;
-            page = leaves[leaves.size() / 2];
-            header = true;
-            ASSERT_TRUE(db->exec_sql("PRAGMA page_size", [&](const std::vector<std::string>& r) {
-                if (!header) page_size = std::stoll(r[0]);
-                header = false;
-            }));
-        }
-        // The last connection is closed, so everything is in the main file.
-        std::fstream f(store::database::container_path(sys_dir, "CEN"),
-                       std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(f);
-        f.seekp((page - 1) * page_size);
-        f.put('\0');
-        ASSERT_TRUE(f.good());
-    }
-};
-
-std::string integrity(store::database& db) {
-    std::string out;
-    bool header = true;
-    db.exec_sql("PRAGMA integrity_check", [&](const std::vector<std::string>& r) {
-        if (!header) out += r[0] + ";";
-        header = false;
-    });
-    return out;
-}
+using test::data_folder;
+using test::integrity;
 
 // The handler over a context on the data folder, at 14:13:54 (51234 s).
 struct rig {
