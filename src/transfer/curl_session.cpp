@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "transfer/ftp_path.h"
+#include "transfer/text_upload.h"
 
 namespace orb::transfer {
 namespace {
@@ -33,6 +34,11 @@ size_t to_string(char* data, size_t size, size_t count, void* user) {
 
 size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
+}
+
+size_t read_text(char* buffer, size_t size, size_t count, void* user) {
+    const long n = static_cast<text_upload_reader*>(user)->read(buffer, size * count);
+    return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 
 }  // namespace
@@ -141,10 +147,17 @@ request_outcome curl_session::upload(std::string_view path, std::FILE* in, std::
     prepare(path);
     CURL* h = static_cast<CURL*>(handle_);
     curl_list after(postquote);
+    text_upload_reader text(in);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_READDATA, in);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    if (ascii) {
+        // The size on the wire differs from the file's: left unknown.
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, read_text);
+        curl_easy_setopt(h, CURLOPT_READDATA, &text);
+        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 1L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_READDATA, in);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    }
     if (after.head) curl_easy_setopt(h, CURLOPT_POSTQUOTE, after.head);
     return perform();
 }

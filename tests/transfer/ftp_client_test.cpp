@@ -100,6 +100,26 @@ TEST(ftp_put, stores_the_file_under_its_final_name_only) {
     }
 }
 
+TEST(ftp_put, text_type_sends_proper_line_ends_binary_sends_the_bytes) {
+    ftp_server srv;  // stores a text upload with the line ends of its own system
+    struct {
+        const char* content;
+        int type;
+        const char* stored;
+    } cases[] = {
+        {"x\r\ny\r\n", 1, "x\ny\n"},
+        {"x\ny\n", 1, "x\ny\n"},
+        {"x\r\ny\r\n", 2, "x\r\ny\r\n"},
+    };
+    temp_dir local;
+    for (const auto& c : cases) {
+        const auto src = local.write("t.xml", c.content);
+        recording_notifier note;
+        ASSERT_TRUE(ftp_client(config_for(srv), note).FtpPut(src.string(), "t.xml", c.type));
+        EXPECT_EQ(temp_dir::read(srv.home().path() / "t.xml"), c.stored) << c.type;
+    }
+}
+
 TEST(ftp_put, an_upload_that_breaks_leaves_the_old_remote_file_whole) {
     ftp_server srv({.throttle = 200000});
     srv.home().write("kat/o.zmc", "previous version");
