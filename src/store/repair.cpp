@@ -250,17 +250,16 @@ repair_outcome repair_table(const std::string& data_dir, const std::string& cont
     // 3. Empty the table. When damage keeps it from being emptied (a damaged
     // index or data page cannot even be freed), the table is made again,
     // empty, from the statements that created it and its indexes: the same
-    // columns, keys and indexes; the stored structure is unchanged.
+    // columns, keys and indexes; the stored structure is unchanged. The table
+    // stays open exclusively throughout, so no other copy sees it half done.
     bool remade = false;
+    const size_t before_zap = sink.size();
     if (!src->zap()) {
-        src.reset();
-        dst.reset();
+        const bool damaged =
+            sink.size() > before_zap && sink.got.back().number == err::table_damaged;
+        if (!damaged) return fail("nie można opróżnić tabeli");
         const std::vector<std::string> sql = creation_sql(*db, table_name);
         if (sql.empty() || !detach_table(*db, table_name)) return fail("nie można opróżnić tabeli");
-        // A fresh connection, so nothing of the old schema is cached.
-        db.reset();
-        db = database::open_container(data_dir, container, access::shared, false, sink);
-        if (!db) return fail("nie można ponownie otworzyć bazy danych");
         for (const std::string& statement : sql) {
             status made = db->exec_sql(statement, nullptr);
             if (!made)
@@ -268,17 +267,10 @@ repair_outcome repair_table(const std::string& data_dir, const std::string& cont
                               "nie można utworzyć tabeli na nowo: " + made.message());
         }
         remade = true;
-        dst = db->open(backup, access::exclusive);
-        if (!dst) return fail("nie można otworzyć tabeli kopii");
-    } else {
-        if (!src->pack()) return fail("nie można spakować tabeli");
-        src.reset();
     }
+    if (!src->pack()) return fail("nie można spakować tabeli");
 
-    // 4. Reopen, pack, take the records back and rebuild the tags.
-    src = db->open(table_name, access::exclusive);
-    if (!src) return fail("nie można ponownie otworzyć tabeli");
-    src->pack();
+    // 4. Take the records back and rebuild the tags.
     int64_t back = 0;
     if (!db->begin() || !copy_back(*dst, *src, back) || !db->commit()) {
         db->rollback();
