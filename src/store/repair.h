@@ -10,17 +10,19 @@
 // Steps, in order; a step that fails stops the repair and leaves what the
 // earlier steps produced, so nothing that was read is ever lost:
 //   1. create the backup table with the table's stored fields (no tags);
-//   2. copy every record not marked deleted into it, in record order, in one
-//      transaction; records that cannot be read are skipped and counted (a
-//      damaged spot is walked round from both ends of the table);
+//   2. copy every record not marked deleted into it, in record order, in
+//      batches written between the reads; records that cannot be read are
+//      skipped and counted (a damaged spot is walked round from both ends of
+//      the table);
 //   3. remove all records of the table and pack it; when damage keeps the
 //      table from being emptied, the table and its indexes are made again,
 //      empty, from the statements that created them (the damaged storage is
 //      left unused, and given back by a VACUUM at the end when no other copy
-//      is reading);
+//      is reading); any other failure to empty it stops the repair;
 //   4. append the backup's records to the table in one transaction and
 //      rebuild the table's index tags.
-// The backup table is never removed.
+// The table stays open exclusively from step 1 to step 4, so no other copy
+// of the program sees it half done. The backup table is never removed.
 #pragma once
 
 #include <cstdint>
