@@ -68,6 +68,8 @@ TEST(tsv_parse, accepts_the_forms_and_refuses_the_rest) {
         {N(4, 2), "9.99", true, 9.99},
         {N(4, 2), "9.996", false, {}},       // rounds to 10.00
         {N(4, 2), "-9.99", false, {}},       // the sign takes a place
+        {N(19, 8), "5000000", true, 5000000.0},  // many decimals of a large number
+        {N(20, 15), "9", true, 9.0},
         {N(12, 3), "+7", true, 7.0},
         {N(12, 3), " 7 ", true, 7.0},
         {N(12, 3), "", true, 0.0},
