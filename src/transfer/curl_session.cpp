@@ -45,6 +45,7 @@ size_t read_text(char* buffer, size_t size, size_t count, void* user) {
 
 bool request_outcome::connection_failed() const {
     switch (static_cast<CURLcode>(code)) {
+        case CURLE_URL_MALFORMAT:
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
         case CURLE_WEIRD_SERVER_REPLY:
@@ -76,6 +77,7 @@ curl_session::curl_session(ftp_config cfg) : cfg_(std::move(cfg)) {
     cfg_.host = trim_blanks(cfg_.host);
     cfg_.user = trim_blanks(cfg_.user);
     cfg_.password = trim_blanks(cfg_.password);
+    host_ok_ = host_name_ok(split_host(cfg_.host, cfg_.port).host);
     if (!curl_library_ready()) return;
     handle_ = curl_easy_init();
 }
@@ -115,6 +117,11 @@ void curl_session::prepare(std::string_view path) {
 request_outcome curl_session::perform() {
     CURL* h = static_cast<CURL*>(handle_);
     request_outcome out;
+    if (!host_ok_) {
+        out.code = static_cast<int>(CURLE_URL_MALFORMAT);
+        out.error = "invalid host name";
+        return out;
+    }
     const CURLcode rc = curl_easy_perform(h);
     out.code = static_cast<int>(rc);
     out.ok = rc == CURLE_OK;

@@ -70,6 +70,7 @@ class curl_session {
     request_outcome perform();
 
     ftp_config cfg_;
+    bool host_ok_ = false;  // a host name that cannot be one fails every request
     void* handle_ = nullptr;
     char errbuf_[256] = {};
 };

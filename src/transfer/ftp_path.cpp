@@ -30,6 +30,25 @@ host_port split_host(std::string_view host, int port) {
     return out;
 }
 
+bool host_name_ok(std::string_view host) {
+    if (host.empty()) return false;
+    if (host.front() == '[') {
+        if (host.size() < 3 || host.back() != ']') return false;
+        for (char c : host.substr(1, host.size() - 2)) {
+            const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
+                             (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+            if (!hex) return false;
+        }
+        return true;
+    }
+    for (char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool remote_path_ok(std::string_view path) {
     for (unsigned char c : path)
         if (c < 0x20 || c == 0x7f) return false;

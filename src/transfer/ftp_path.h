@@ -22,6 +22,11 @@ struct host_port {
 // port is used. A port that is not a number 1..65535 leaves the text whole.
 host_port split_host(std::string_view host, int port);
 
+// True when a host name (without its port) can only name a host: letters,
+// digits, "-", "." and "_", or a bracketed IPv6 address. Anything else
+// ("@", "/", "?", blanks ...) would change what the request address means.
+bool host_name_ok(std::string_view host);
+
 // True when path may be sent to the server: no control characters (CR and
 // LF would end the command early and start another one).
 bool remote_path_ok(std::string_view path);

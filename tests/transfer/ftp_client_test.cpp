@@ -268,6 +268,13 @@ TEST(ftp_refused, server_not_there) {
     expect_refusals(cfg, "no server");
 }
 
+TEST(ftp_refused, host_that_is_not_a_host_name) {
+    ftp_server srv;
+    auto cfg = config_for(srv);
+    cfg.host = "evil@127.0.0.1:" + std::to_string(srv.port());
+    expect_refusals(cfg, "bad host");
+}
+
 TEST(ftp_refused, server_that_accepts_and_never_answers) {
     ftp_server silent({.silent = true});
     auto cfg = config_for(silent);

@@ -116,6 +116,30 @@ TEST(ftp_path, host_names_a_port_or_takes_the_given_one) {
     }
 }
 
+TEST(ftp_path, only_host_names_pass_as_hosts) {
+    struct {
+        const char* host;
+        bool ok;
+    } cases[] = {
+        {"ftp.example.com", true},
+        {"127.0.0.1", true},
+        {"ftp-1.dostawca_x.pl", true},
+        {"[::1]", true},
+        {"[fe80::1]", true},
+        {"", false},
+        {"user:pw@host", false},
+        {"host/path", false},
+        {"host?x", false},
+        {"host#x", false},
+        {"ho st", false},
+        {"[::1", false},
+        {"[]", false},
+        {"[::1]x", false},
+        {"host\r\nUSER x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host_name_ok(c.host), c.ok) << c.host;
+}
+
 TEST(ftp_path, request_address_encodes_the_path) {
     ftp_config cfg;
     cfg.host = "  ftp.example.com ";
