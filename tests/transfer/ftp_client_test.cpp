@@ -3,7 +3,11 @@
 // stop answering.
 #include "transfer/ftp_client.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -254,18 +258,24 @@ TEST(ftp_refused, wrong_password) {
 }
 
 TEST(ftp_refused, server_not_there) {
-    int port = 0;
-    {
-        ftp_server gone;  // a port that was free a moment ago and is closed now
-        port = gone.port();
-    }
+    // A port held by a socket that never listens: connections are refused,
+    // and no other test's server can take the port meanwhile.
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     ftp_config cfg;
-    cfg.host = "127.0.0.1:" + std::to_string(port);
+    cfg.host = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
     cfg.user = ftp_server::user;
     cfg.password = ftp_server::password;
     cfg.connect_timeout_s = 3;
     cfg.stall_timeout_s = 3;
     expect_refusals(cfg, "no server");
+    ::close(sock);
 }
 
 TEST(ftp_refused, host_that_is_not_a_host_name) {
@@ -278,7 +288,7 @@ TEST(ftp_refused, host_that_is_not_a_host_name) {
 TEST(ftp_refused, server_that_accepts_and_never_answers) {
     ftp_server silent({.silent = true});
     auto cfg = config_for(silent);
-    cfg.connect_timeout_s = 2;
+    cfg.connect_timeout_s = 1;
     expect_refusals(cfg, "silent server");
 }
 
