@@ -21,7 +21,11 @@ bool open_dbc(store_context& ctx, const std::string& container, const std::strin
               const std::string& access, const std::string& alias);
 
 // Opens a free dBase-format table file (path without extension, ".DBF" or
-// ".dbf" added) under alias; one attempt; no message of its own.
+// ".dbf" added; a relative path is below the data folder) under alias; one
+// attempt; no message of its own: a missing, unreadable or damaged file goes
+// to the error handler. The table is a copy of the file in the temporary
+// database, named after the alias: writes to it are not written back to the
+// file.
 bool open_dbf(store_context& ctx, const std::string& file, const std::string& access,
               const std::string& alias);
 
