@@ -90,7 +90,7 @@ std::vector<std::string> codes(store::table& t) {
     return out;
 }
 
-TEST(napraw, damaged_index_repairs_the_table_and_keeps_the_backup) {
+TEST(napraw, index_file_named_repairs_its_table_and_keeps_the_backup) {
     rig r;
     // The program had the table open when the damage showed.
     r.ctx.areas.set_container(r.data.open());
