@@ -29,7 +29,8 @@
 // repair napraw and the closing message. The desktop program calls finish()
 // when its event loop has ended, while its windows can still be shown; the
 // destructor calls it for a run that did not (the command-line program's
-// context goes out of scope).
+// context goes out of scope). After finish() no table* taken before the end
+// may be used any more.
 //
 // The handler never shows a password: credentials in an address of the form
 // scheme://user:password@host inside a message text are masked.
