@@ -34,11 +34,11 @@ constexpr int records = 1'000'000;
 store::table_def ceny_xx() {
     if (auto d = store::find_table("CENY_XX"); d && !d->tags.empty()) return *d;
     store::table_def d{"CENY_XX", {}, {}};
-    const char* spec[] = {"INDEKS,N,8",     "KOD_PROD,C,20",  "NAZWA,C,50",   "NAZWA_BRD,C,50",
-                          "PRODUCENT,C,10", "KOD_DOSTAW,C,20", "VAT,N,2",      "PKWIU,C,20",
-                          "JEDN_MIARY,C,6", "GRUPA,C,2",      "FLAGA,C,1",    "WAGA,N,12,3",
-                          "TYP_ZAM,C,3",    "CENAD,N,12,3",   "WALUTA,C,3",   "CENAS,N,12,3",
-                          "CENAR,N,12,3",   "STAN,N,16,3",    "CENA,N,12,3"};
+    const char* spec[] = {"INDEKS,N,8",     "KOD_PROD,C,20",   "NAZWA,C,50", "NAZWA_BRD,C,50",
+                          "PRODUCENT,C,10", "KOD_DOSTAW,C,20", "VAT,N,2",    "PKWIU,C,20",
+                          "JEDN_MIARY,C,6", "GRUPA,C,2",       "FLAGA,C,1",  "WAGA,N,12,3",
+                          "TYP_ZAM,C,3",    "CENAD,N,12,3",    "WALUTA,C,3", "CENAS,N,12,3",
+                          "CENAR,N,12,3",   "STAN,N,16,3",     "CENA,N,12,3"};
     for (const char* s : spec) d.fields.push_back(*store::parse_structure_entry(s));
     d.tags = {{"ceny_xx", "ceny_xx1", "upper(kod_prod)"},
               {"ceny_xx", "ceny_xx2", "upper(nazwa)"},
@@ -159,25 +159,26 @@ int main() {
     const store::table_def def = ceny_xx();
 
     const double fill_s = time_us([&] {
-        auto db = store::database::open_container(dir, "CEN", store::access::exclusive, true,
-                                                  sink);
-        if (!db || !db->create_table(def)) {
-            std::fprintf(stderr, "bench_store: cannot create the table: %s\n",
-                         sink.last.message.c_str());
-            std::exit(1);
-        }
-        for (const auto& t : def.tags) db->create_tag(def.name, t);
-        // A cache that holds the three indexes while they fill in key order
-        // that has nothing to do with the record order.
-        auto none = [](const std::vector<std::string>&) {};
-        db->exec_sql("PRAGMA cache_size = -400000", none);
-        status st = db->exec_sql(k_fill, none);
-        if (!st) {
-            std::fprintf(stderr, "bench_store: cannot fill the table: %s\n",
-                         st.message().c_str());
-            std::exit(1);
-        }
-    }) / 1e6;
+                              auto db = store::database::open_container(
+                                  dir, "CEN", store::access::exclusive, true, sink);
+                              if (!db || !db->create_table(def)) {
+                                  std::fprintf(stderr, "bench_store: cannot create the table: %s\n",
+                                               sink.last.message.c_str());
+                                  std::exit(1);
+                              }
+                              for (const auto& t : def.tags) db->create_tag(def.name, t);
+                              // A cache that holds the three indexes while they fill in key order
+                              // that has nothing to do with the record order.
+                              auto none = [](const std::vector<std::string>&) {};
+                              db->exec_sql("PRAGMA cache_size = -400000", none);
+                              status st = db->exec_sql(k_fill, none);
+                              if (!st) {
+                                  std::fprintf(stderr, "bench_store: cannot fill the table: %s\n",
+                                               st.message().c_str());
+                                  std::exit(1);
+                              }
+                          }) /
+                          1e6;
 
     auto db = store::database::open_container(dir, "CEN", store::access::shared, false, sink);
     auto t = db ? db->open(def.name, store::access::shared) : nullptr;
@@ -243,17 +244,16 @@ int main() {
             // The rows a grid shows after the found item.
             t->go(p.recno);
             fetch.engine.push_back(time_us([&] { sink_bytes += t->fetch(41).size(); }));
-            fetch.bare.push_back(time_us(
-                [&] { sink_bytes += static_cast<size_t>(b.rows_after(p.key, p.recno)); }));
+            fetch.bare.push_back(
+                time_us([&] { sink_bytes += static_cast<size_t>(b.rows_after(p.key, p.recno)); }));
         }
     }
     // The exact position costs a count over the index: fewer probes.
     for (size_t i = 0; i < 100; ++i) {
         const probe& p = probes[i];
         t->go(p.recno);
-        position.engine.push_back(time_us([&] {
-            sink_bytes += static_cast<size_t>(t->position_estimate() * 1000);
-        }));
+        position.engine.push_back(
+            time_us([&] { sink_bytes += static_cast<size_t>(t->position_estimate() * 1000); }));
         position.bare.push_back(
             time_us([&] { sink_bytes += static_cast<size_t>(b.count_below(p.key)); }));
     }
@@ -265,10 +265,10 @@ int main() {
         const double b50 = pct(tm.bare, 0.5), b99 = pct(tm.bare, 0.99);
         const double r99 = b99 > 0 ? e99 / b99 : 0;
         worst = std::max(worst, r99);
-        std::printf("store: %-24s engine p50 %8.1f us p99 %8.1f us | bare %-28s p50 %8.1f us p99 "
-                    "%8.1f us | ratio p50 %.2f p99 %.2f (%zu probes)\n",
-                    what, e50, e99, bare_what, b50, b99, b50 > 0 ? e50 / b50 : 0, r99,
-                    tm.engine.size());
+        std::printf(
+            "store: %-24s engine p50 %8.1f us p99 %8.1f us | bare %-28s p50 %8.1f us p99 "
+            "%8.1f us | ratio p50 %.2f p99 %.2f (%zu probes)\n",
+            what, e50, e99, bare_what, b50, b99, b50 > 0 ? e50 / b50 : 0, r99, tm.engine.size());
     };
     show("seek on a prefix", seek, "range probe, LIMIT 1");
     show("skip 40 from a key", skip, "keyset fetch, LIMIT 40");

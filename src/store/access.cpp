@@ -27,11 +27,12 @@ error_sink& sink(store_context& ctx) {
 
 error_action report(store_context& ctx, int number, std::string message, std::string operation,
                     const char* procedure, int line) {
-    return sink(ctx).report(
-        {number, std::move(message), std::move(operation), procedure, line});
+    return sink(ctx).report({number, std::move(message), std::move(operation), procedure, line});
 }
 
-access mode_of(const std::string& a) { return a == "S" ? access::shared : access::exclusive; }
+access mode_of(const std::string& a) {
+    return a == "S" ? access::shared : access::exclusive;
+}
 
 // Sets glob_err to false for the lifetime of the guard.
 struct opening_guard {
@@ -43,7 +44,7 @@ struct opening_guard {
 // Passes the reports of one opening on to the handler and notes whether it
 // answered end: the run is over then and no further attempt is made.
 class answer_watch : public error_sink {
-public:
+  public:
     answer_watch(database& db, error_sink& handler) : db_(db), handler_(handler) {
         db_.internals().errors = this;
     }
@@ -55,7 +56,7 @@ public:
     }
     bool ended = false;
 
-private:
+  private:
     database& db_;
     error_sink& handler_;
 };
@@ -109,8 +110,8 @@ bool open_dbc(store_context& ctx, const std::string& container, const std::strin
         if (select_mode) ctx.areas.close_area(ctx.areas.current_area());
         if (!db->has_table(want)) {
             if (ctx.note)
-                ctx.note->message("Błąd wywołania...", "Brak pliku: " + table_name,
-                                  msg_icon::none, msg_buttons::ok, 100);
+                ctx.note->message("Błąd wywołania...", "Brak pliku: " + table_name, msg_icon::none,
+                                  msg_buttons::ok, 100);
             return false;
         }
         {
@@ -165,8 +166,7 @@ bool open_dbf(store_context& ctx, const std::string& file, const std::string& ac
             auto path = find_dbf(ctx, file);
             if (!path) {
                 act = report(ctx, err::file_not_found,
-                             "File '" + fs::path(file).filename().string() +
-                                 ".DBF' does not exist",
+                             "File '" + fs::path(file).filename().string() + ".DBF' does not exist",
                              operation, "open_dbf", __LINE__);
             } else {
                 auto read = formats::read_dbf(path->string());
@@ -177,8 +177,7 @@ bool open_dbf(store_context& ctx, const std::string& file, const std::string& ac
                         !ec && (perms & fs::perms::owner_read) == fs::perms::none;
                     act = unreadable
                               ? report(ctx, err::access_denied,
-                                       "File access is denied: '" +
-                                           path->filename().string() + "'",
+                                       "File access is denied: '" + path->filename().string() + "'",
                                        operation, "open_dbf", __LINE__)
                               : report(ctx, err::table_damaged,
                                        "Plik '" + path->filename().string() +

@@ -38,7 +38,9 @@ status refuse(const field_def& f, std::string_view cell, const std::string& why)
     return status::failure("field " + f.name + ": \"" + std::string(cell) + "\" " + why);
 }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int days_in(int y, int m) {
     static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -115,9 +117,9 @@ result<value> tsv_parse(const field_def& f, std::string_view cell) {
                 return refuse(f, cell, "is not a number");
             auto c = check_value(f, value{v});
             if (!c.v)
-                return refuse(f, cell,
-                              "does not fit N" + std::to_string(f.width) + "." +
-                                  std::to_string(f.decimals));
+                return refuse(
+                    f, cell,
+                    "does not fit N" + std::to_string(f.width) + "." + std::to_string(f.decimals));
             return *c.v;
         }
         case 'D':
@@ -127,7 +129,8 @@ result<value> tsv_parse(const field_def& f, std::string_view cell) {
             if (t.empty()) return value{d};
             bool ok = parse_date(t.substr(0, 10), d);
             if (ok && f.type == 'D') ok = t.size() == 10;
-            if (ok && f.type == 'T') ok = t.size() == 19 && t[10] == ' ' && parse_time(t.substr(11), d);
+            if (ok && f.type == 'T')
+                ok = t.size() == 19 && t[10] == ' ' && parse_time(t.substr(11), d);
             if (!ok)
                 return refuse(f, cell,
                               f.type == 'D' ? "is not a date YYYY.MM.DD"

@@ -2,10 +2,9 @@
 // list with its options, sql, append, with their output forms and exit
 // statuses.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -37,11 +36,11 @@ struct outcome {
 };
 
 class store_cli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         null_error_sink quiet;
-        auto db = store::database::open_container(data(), "CEN", store::access::exclusive, true,
-                                                  quiet);
+        auto db =
+            store::database::open_container(data(), "CEN", store::access::exclusive, true, quiet);
         ASSERT_TRUE(db) << quiet.last.message;
         ASSERT_TRUE(db->create_table(towary)) << quiet.last.message;
         for (const auto& t : towary.tags) ASSERT_TRUE(db->create_tag("TOWARY", t));

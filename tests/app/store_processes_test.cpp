@@ -2,12 +2,11 @@
 // middle of a write, and a damaged container: the store keeps every
 // committed record, never hangs on a lock and never reads damage as data.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,10 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const store::table_def towary{"TOWARY",
-                              {{"KOD", 'C', 10, 0}, {"NR", 'N', 8, 0}, {"CENA", 'N', 12, 3}},
-                              {{"towary", "towary1", "upper(kod)"},
-                               {"towary", "towary2", "str(nr,8)"}}};
+const store::table_def towary{
+    "TOWARY",
+    {{"KOD", 'C', 10, 0}, {"NR", 'N', 8, 0}, {"CENA", 'N', 12, 3}},
+    {{"towary", "towary1", "upper(kod)"}, {"towary", "towary2", "str(nr,8)"}}};
 
 struct outcome {
     int status = -1;  // exit status; -1 when killed by a signal or timed out
@@ -79,7 +78,7 @@ int wait_for(pid_t pid, std::chrono::milliseconds limit, bool* timed_out = nullp
 }
 
 class store_processes : public ::testing::Test {
-protected:
+  protected:
     std::string data() const { return dir.str() + "/"; }
 
     outcome cli(const std::vector<std::string>& args, const std::string& tag = "cli",
@@ -100,8 +99,8 @@ protected:
     // Builds the container with one table and n records through the engine.
     void make_container(int n = 0) {
         null_error_sink quiet;
-        auto db = store::database::open_container(data(), "CEN", store::access::exclusive,
-                                                  true, quiet);
+        auto db =
+            store::database::open_container(data(), "CEN", store::access::exclusive, true, quiet);
         ASSERT_TRUE(db) << quiet.last.message;
         ASSERT_TRUE(db->create_table(towary)) << quiet.last.message;
         for (const auto& t : towary.tags) ASSERT_TRUE(db->create_tag("TOWARY", t));
@@ -140,10 +139,10 @@ TEST_F(store_processes, two_copies_appending_at_once_lose_nothing) {
         for (int i = 0; i < per_copy; ++i) {
             const int nr = who * 10000 + i;
             const std::string tag = "copy" + std::to_string(who);
-            outcome o = cli({"append", "TOWARY", "KOD=" + std::string(who ? "B" : "A") +
-                                                     std::to_string(i),
-                             "NR=" + std::to_string(nr), "CENA=1.5"},
-                            tag);
+            outcome o =
+                cli({"append", "TOWARY", "KOD=" + std::string(who ? "B" : "A") + std::to_string(i),
+                     "NR=" + std::to_string(nr), "CENA=1.5"},
+                    tag);
             if (o.status != 0)
                 failures[who].push_back(std::to_string(nr) + ": " + o.err);
             else
@@ -196,8 +195,8 @@ struct exclusive_holder {
             close(ready[0]);
             close(release[1]);
             null_error_sink quiet;
-            auto db = store::database::open_container(data, "CEN", store::access::shared,
-                                                      false, quiet);
+            auto db =
+                store::database::open_container(data, "CEN", store::access::shared, false, quiet);
             auto t = db ? db->open("TOWARY", store::access::exclusive) : nullptr;
             const char c = t ? 'y' : 'n';
             if (write(ready[1], &c, 1) != 1) _exit(3);
@@ -263,8 +262,8 @@ TEST_F(store_processes, a_copy_killed_while_appending_leaves_every_committed_rec
     if (pid == 0) {
         close(acks[0]);
         null_error_sink quiet;
-        auto db = store::database::open_container(data(), "CEN", store::access::shared, false,
-                                                  quiet);
+        auto db =
+            store::database::open_container(data(), "CEN", store::access::shared, false, quiet);
         auto t = db ? db->open("TOWARY", store::access::shared) : nullptr;
         if (!t) _exit(2);
         for (int32_t i = 1;; ++i) {
@@ -296,11 +295,12 @@ TEST_F(store_processes, a_copy_killed_while_appending_leaves_every_committed_rec
 TEST_F(store_processes, a_copy_killed_in_a_long_statement_leaves_the_container_as_committed) {
     make_container(50);
     // One long statement: millions of rows in one transaction.
-    const pid_t pid = start_cli(
-        data(),
-        {"sql", "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
-                "50000000) INSERT INTO TOWARY (KOD, NR) SELECT 'L' || x, x FROM c"},
-        (dir.path() / "long.out").string(), (dir.path() / "long.err").string());
+    const pid_t pid =
+        start_cli(data(),
+                  {"sql",
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                   "50000000) INSERT INTO TOWARY (KOD, NR) SELECT 'L' || x, x FROM c"},
+                  (dir.path() / "long.out").string(), (dir.path() / "long.err").string());
     ASSERT_GT(pid, 0);
     // Let it write for a while: the journal grows.
     const fs::path wal = dir.path() / "CEN.db-wal";
@@ -337,8 +337,7 @@ void overwrite(const fs::path& p, std::uintmax_t at, const std::string& bytes) {
 
 TEST_F(store_processes, a_damaged_container_is_reported_never_read_as_data) {
     const damage cases[] = {
-        {"header overwritten",
-         [](const fs::path& p) { overwrite(p, 0, std::string(100, 'Z')); }},
+        {"header overwritten", [](const fs::path& p) { overwrite(p, 0, std::string(100, 'Z')); }},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 3); }},
         {"pages overwritten",
          [](const fs::path& p) {

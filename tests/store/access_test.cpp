@@ -49,7 +49,7 @@ void make_container(const std::string& dir) {
 }
 
 class access_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         make_container(dir_name());
         ctx.sys_dir = dir_name();
@@ -256,7 +256,7 @@ TEST_F(access_test, app_bl_without_a_current_table_reports_and_changes_nothing) 
 // --- free tables ---------------------------------------------------------
 
 class access_dbf_test : public access_test {
-protected:
+  protected:
     void SetUp() override {
         access_test::SetUp();
         for (const char* f : {"people.dbf", "memotest.dbf", "memotest.FPT"})
@@ -348,7 +348,7 @@ TEST_F(access_dbf_test, an_alias_in_use_is_closed_first_and_reopened) {
 }
 
 struct bad_file {
-    const char* name;    // written into the data folder ("" = none)
+    const char* name;  // written into the data folder ("" = none)
     std::string bytes;
     int error;
 };
@@ -357,7 +357,8 @@ TEST_F(access_dbf_test, a_missing_or_damaged_file_goes_to_the_handler_and_gives_
     std::string truncated = test::temp_dir::read(dir.path() / "people.dbf").substr(0, 40);
     const bad_file cases[] = {
         {"", "", err::file_not_found},
-        {"zly.dbf", "this is no table at all, just text of some length........", err::table_damaged},
+        {"zly.dbf", "this is no table at all, just text of some length........",
+         err::table_damaged},
         {"zly.dbf", truncated, err::table_damaged},
     };
     for (const auto& c : cases) {

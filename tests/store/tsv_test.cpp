@@ -6,8 +6,12 @@
 namespace orb::store {
 namespace {
 
-field_def C(int w) { return {"T", 'C', w, 0}; }
-field_def N(int w, int d) { return {"N", 'N', w, d}; }
+field_def C(int w) {
+    return {"T", 'C', w, 0};
+}
+field_def N(int w, int d) {
+    return {"N", 'N', w, d};
+}
 const field_def D{"D", 'D', 8, 0};
 const field_def T{"T", 'T', 8, 0};
 const field_def L{"L", 'L', 1, 0};
@@ -21,12 +25,12 @@ struct format_case {
 TEST(tsv_format, gives_each_type_its_form) {
     const format_case cases[] = {
         {C(10), std::string("ABC       "), "ABC"},
-        {C(10), std::string("  lead"), "  lead"},            // leading blanks stay
+        {C(10), std::string("  lead"), "  lead"},  // leading blanks stay
         {C(10), std::string("Żółw ąę  "), "Żółw ąę"},
-        {C(10), std::string("a\tb\nc"), "a b c"},             // a row stays one line
+        {C(10), std::string("a\tb\nc"), "a b c"},  // a row stays one line
         {C(10), std::string(""), ""},
         {N(12, 3), 1.5, "1.500"},
-        {N(12, 3), -0.0004, "0.000"},                         // never "-0.000"
+        {N(12, 3), -0.0004, "0.000"},  // never "-0.000"
         {N(8, 0), 12345678.0, "12345678"},
         {N(8, 0), 2.5, "3"},
         {N(19, 8), 4.12345678, "4.12345678"},
@@ -64,10 +68,10 @@ TEST(tsv_parse, accepts_the_forms_and_refuses_the_rest) {
         {N(12, 3), "99999999.999", true, 99999999.999},
         {N(12, 3), "100000000", false, {}},
         {N(12, 3), "1.2345", true, 1.235},  // rounded to the decimals
-        {N(8, 0), "-2.5", true, -3.0},       // half away from zero
+        {N(8, 0), "-2.5", true, -3.0},      // half away from zero
         {N(4, 2), "9.99", true, 9.99},
-        {N(4, 2), "9.996", false, {}},       // rounds to 10.00
-        {N(4, 2), "-9.99", false, {}},       // the sign takes a place
+        {N(4, 2), "9.996", false, {}},           // rounds to 10.00
+        {N(4, 2), "-9.99", false, {}},           // the sign takes a place
         {N(19, 8), "5000000", true, 5000000.0},  // many decimals of a large number
         {N(20, 15), "9", true, 9.0},
         {N(12, 3), "+7", true, 7.0},

@@ -14,7 +14,8 @@ int run_sql(const env& e, const std::vector<std::string>& args) {
     if (!ctx) return exit_failed;
     store::database* db = cli_container(*ctx);
     if (!db) return exit_failed;
-    status st = db->exec_sql(statement, [](const std::vector<std::string>& row) { print_tsv(row); });
+    status st =
+        db->exec_sql(statement, [](const std::vector<std::string>& row) { print_tsv(row); });
     std::cout.flush();
     if (!st || ctx->ending) {
         if (!st) std::cerr << "orb-tarif-cli: sql: " << st.message() << "\n";
