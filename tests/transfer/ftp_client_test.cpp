@@ -50,6 +50,11 @@ TEST(ftp_get, replaces_an_existing_local_file_and_leaves_no_temporary_file) {
                                         "Gotowe..."}));
     EXPECT_TRUE(note.messages().empty());
     EXPECT_FALSE(ftp.hopen);  // every handle closed on return
+
+    // A remote name from the server's root (the profile's folder is "/kat/").
+    srv.home().write("kat/b.dbf", "from the root");
+    ASSERT_TRUE(ftp.FtpGet("/kat/b.dbf", target.string(), 2));
+    EXPECT_EQ(temp_dir::read(target), "from the root");
 }
 
 TEST(ftp_get, transfer_type_selects_text_or_binary) {

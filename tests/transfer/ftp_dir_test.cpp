@@ -72,6 +72,13 @@ TEST_P(ftp_scan, lists_matching_files_and_directories_one_level_deep) {
     // A second scan starts from an empty listing.
     dir->ScanFiles();
     EXPECT_EQ(dir->csResult.size(), 3u);
+
+    // The same folder named from the server's root.
+    auto rooted =
+        TftpDir::make(config_for(srv), "/kat/000123/", "??????????????_????????_000123.ans");
+    ASSERT_NE(rooted, nullptr);
+    rooted->ScanFiles();
+    EXPECT_EQ(names_of(rooted->csResult), names_of(rows));
 }
 
 TEST_P(ftp_scan, missing_folder_or_unmatched_mask_leaves_the_listing_empty) {
