@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev
   libpugixml-dev nlohmann-json3-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib python3-openssl
   libxml2-utils
   xvfb xauth
   clang libclang-rt-14-dev
