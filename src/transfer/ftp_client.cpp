@@ -181,13 +181,14 @@ bool ftp_client::FtpGet(const std::string& remote_arg, const std::string& local_
 bool ftp_client::connect2ftp() {
     if (!open_library()) {
         refuse("Brak dostępu do biblioteki WinInet.Dll");
+        connect_error_ = "library unavailable";
         return false;
     }
     const request_outcome c = hopen->login();
     if (!c.ok) {
         close();
         refuse("Brak dostępu do serwera: " + cfg_.host);
-        log_.write("CONNECT", "", "", result_text(false, c.error), 0);
+        connect_error_ = c.error;
         return false;
     }
     hftpsession = true;
@@ -198,7 +199,7 @@ bool ftp_client::FtpPut(const std::string& local_arg, const std::string& remote_
     const std::string local = trim_blanks(local_arg);
     const std::string remote = trim_blanks(remote_arg);
     if (!connect2ftp()) {
-        log_.write("PUT", remote, local, result_text(false, "no connection"), 0);
+        log_.write("PUT", remote, local, result_text(false, connect_error_), 0);
         return false;
     }
     note_.wait("transfer danych, czekaj....");

@@ -70,6 +70,7 @@ class ftp_client {
 
     ftp_config cfg_;
     notifier& note_;
+    std::string connect_error_;  // why the last connect2ftp failed, for the log
     transfer_log log_;
 };
 

@@ -445,16 +445,20 @@ TEST(ftp_log, one_line_per_operation_without_the_password) {
     auto bad = config_for(srv, data.str());
     bad.password = "Zle-haslo-123";
     EXPECT_FALSE(ftp_client(bad, note, &clock).FtpGet("kat/a.dbf", local, 2));
+    EXPECT_FALSE(ftp_client(bad, note, &clock).FtpPut(local, "kat/c.dbf", 2));
     const std::string log = temp_dir::read(data.path() / "ftp.log");
     std::vector<std::string> lines;
     for (size_t p = 0, e; (e = log.find('\n', p)) != std::string::npos; p = e + 1)
         lines.push_back(log.substr(p, e - p));
-    ASSERT_EQ(lines.size(), 4u) << log;
+    ASSERT_EQ(lines.size(), 5u) << log;
     EXPECT_EQ(lines[0], "2024.05.06 07:08:09\tGET\tkat/a.dbf\t" + local + "\tok\t5");
     EXPECT_EQ(lines[1], "2024.05.06 07:08:09\tPUT\tkat/b.dbf\t" + local + "\tok\t5");
     EXPECT_EQ(lines[2].rfind("2024.05.06 07:08:09\tDELETE\tkat/none.dbf\t\tfailed: ", 0), 0u);
     EXPECT_EQ(lines[3].rfind("2024.05.06 07:08:09\tGET\tkat/a.dbf\t" + local + "\tfailed: ", 0),
               0u);
+    EXPECT_EQ(lines[4].rfind("2024.05.06 07:08:09\tPUT\tkat/c.dbf\t" + local + "\tfailed: ", 0),
+              0u);
+    EXPECT_GT(lines[4].size(), lines[4].find("failed: ") + 8);  // with the reason
     EXPECT_EQ(log.find(ftp_server::password), std::string::npos);
     EXPECT_EQ(log.find("Zle-haslo-123"), std::string::npos);
 }
