@@ -13,12 +13,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error_sink.h"
 #include "store/catalogue.h"
 #include "store/database.h"
-#include "store/database_impl.h"
 #include "store/key_expr.h"
 #include "store/table.h"
 
@@ -56,6 +56,19 @@ const char* const k_fill =
     "|| ' ' || x, 'PROD' || (x % 97), 23, 'szt', 'PLN', (x % 100000) / 100.0, "
     "(x % 100000) / 100.0, x % 50 FROM c";
 
+// A quoted SQL name, and the generated key column of a tag as the engine
+// names it ("_k_" + tag).
+std::string ident(std::string_view n) {
+    std::string s = "\"";
+    s.append(n).append("\"");
+    return s;
+}
+std::string key_column(std::string_view tag) {
+    std::string s = "\"_k_";
+    s.append(tag).append("\"");
+    return s;
+}
+
 struct timings {
     std::vector<double> engine, bare;  // microseconds
 };
@@ -84,9 +97,9 @@ struct bare {
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         store::register_key_functions(db);
         cols = "recno, _deleted";
-        for (const auto& f : def.fields) cols += ", " + store::quote_ident(f.name);
-        const std::string key = store::tag_column(def.tags[0].name);
-        const std::string from = " FROM " + store::quote_ident(def.name);
+        for (const auto& f : def.fields) cols.append(", ").append(ident(f.name));
+        const std::string key = key_column(def.tags[0].name);
+        const std::string from = " FROM " + ident(def.name);
         prepare(seek, "SELECT " + cols + ", " + key + from + " WHERE " + key +
                           " >= ?1 AND _deleted = 0 ORDER BY " + key + ", recno LIMIT 1");
         prepare(after, "SELECT " + cols + ", " + key + from + " WHERE (" + key +
