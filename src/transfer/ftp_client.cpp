@@ -18,6 +18,15 @@ namespace {
 // The suffix of the temporary remote name an upload is written under.
 constexpr const char* upload_suffix = ".part";
 
+// The local name as the log shows it: absolute, so that a line still says
+// where the file went when read from another folder.
+std::string for_log(const std::string& local) {
+    if (local.empty()) return local;
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(local, ec);
+    return ec ? local : abs.lexically_normal().string();
+}
+
 std::string result_text(bool ok, const std::string& why) {
     return ok ? "ok" : "failed: " + why;
 }
@@ -157,14 +166,14 @@ bool ftp_client::FtpGet(const std::string& remote_arg, const std::string& local_
     const std::string local = trim_blanks(local_arg);
     if (!open_library()) {
         refuse("Brak dostępu do biblioteki WinInet.Dll...");
-        log_.write("GET", remote, local, result_text(false, "library unavailable"), 0);
+        log_.write("GET", remote, for_log(local), result_text(false, "library unavailable"), 0);
         return false;
     }
     const request_outcome c = hopen->login();
     if (!c.ok) {
         close();
         refuse("Brak połączenia z serwerem: " + cfg_.host);
-        log_.write("GET", remote, local, result_text(false, c.error), 0);
+        log_.write("GET", remote, for_log(local), result_text(false, c.error), 0);
         return false;
     }
     hftpsession = true;
@@ -174,7 +183,7 @@ bool ftp_client::FtpGet(const std::string& remote_arg, const std::string& local_
     const bool ok = download_to(*hopen, remote, local, type == 1, why, bytes);
     close();
     note_.wait(ok ? "Gotowe..." : "Nie można pobrać wskazanego pliku...");
-    log_.write("GET", remote, local, result_text(ok, why), bytes);
+    log_.write("GET", remote, for_log(local), result_text(ok, why), bytes);
     return ok;
 }
 
@@ -199,7 +208,7 @@ bool ftp_client::FtpPut(const std::string& local_arg, const std::string& remote_
     const std::string local = trim_blanks(local_arg);
     const std::string remote = trim_blanks(remote_arg);
     if (!connect2ftp()) {
-        log_.write("PUT", remote, local, result_text(false, connect_error_), 0);
+        log_.write("PUT", remote, for_log(local), result_text(false, connect_error_), 0);
         return false;
     }
     note_.wait("transfer danych, czekaj....");
@@ -210,7 +219,7 @@ bool ftp_client::FtpPut(const std::string& local_arg, const std::string& remote_
     if (ok)
         note_.message("", local + " transfer zakończony.", msg_icon::none, msg_buttons::ok, 2000);
     close();
-    log_.write("PUT", remote, local, result_text(ok, why), bytes);
+    log_.write("PUT", remote, for_log(local), result_text(ok, why), bytes);
     return ok;
 }
 

@@ -1,7 +1,8 @@
 // The transfer log: one line per FTP operation appended to "ftp.log" in the
 // data folder, so that support can see later what happened to a transfer:
 //   YYYY.MM.DD hh:mm:ss <TAB> operation <TAB> remote <TAB> local <TAB> result <TAB> bytes
-// Control characters in the fields become "?" so one operation is one line.
+// Local names are given in full (absolute). Control characters in the
+// fields become "?" so one operation is one line.
 // The password never reaches the log: the caller passes it so that it can be
 // masked wherever a server's or the library's text would repeat it.
 #pragma once

@@ -78,6 +78,12 @@ TEST(ftp_cli, probe_list_get_put_del_against_the_profile_server) {
     for (const char* op : {"\tPROBE\t", "\tLIST\t", "\tGET\t", "\tPUT\t", "\tDELETE\t"})
         EXPECT_NE(log.find(op), std::string::npos) << op << "\n" << log;
     EXPECT_EQ(log.find(ftp_server::password), std::string::npos);
+    // Local names are logged in full, whatever folder the command ran in.
+    const std::string got = (fs::canonical(f.start.path()) / "got.zmp").string();
+    EXPECT_NE(
+        log.find("\tGET\tkat/000123/20240101120000_00000001_000123.zmp\t" + got + "\tok\t3\n"),
+        std::string::npos)
+        << log;
 }
 
 TEST(ftp_cli, refused_login_fails_with_the_message_and_no_password) {
