@@ -1,0 +1,23 @@
+// ask_pas: the login form, one attempt, and the end of the run on failure.
+#include "shell/ui/login_form.h"
+
+#include "shell/login.h"
+#include "shell/ui/ask_has.h"
+#include "shell/ui/maly_form.h"
+
+namespace orb::shell::ui {
+
+bool ask_pas(orb::shell::context& ctx, QWidget* parent) {
+    clear_login(ctx);
+    bool ok = false;
+    {
+        ask_has form(ctx.profile, parent);
+        form.exec();
+        ok = apply_login(ctx, ss(form.login_text()), ss(form.password_text()));
+        form.forget_password();
+    }
+    if (!ok) login_failed(ctx);
+    return ok;
+}
+
+}  // namespace orb::shell::ui
