@@ -1,0 +1,23 @@
+#include "pastimes/ui/date_field.h"
+
+#include "common/dates.h"
+
+namespace orb::pastimes {
+
+QLineEdit* make_date_field(const char* name, const date_time& value, QWidget* parent) {
+    auto* f = new QLineEdit(parent);
+    f->setObjectName(name);
+    f->setInputMask("9999.99.99");
+    f->setText(QString::fromStdString(dtoc(value)));
+    f->setFixedWidth(f->fontMetrics().horizontalAdvance("0000.00.00") + 20);
+    return f;
+}
+
+std::optional<date_time> field_date(const QLineEdit* field) {
+    const std::string text = field->text().toStdString();
+    auto d = ctod(text);
+    if (!d || d->empty()) return std::nullopt;
+    return d;
+}
+
+}  // namespace orb::pastimes

@@ -1,0 +1,18 @@
+// The date fields of the pastime forms: a line edit with the mask
+// "9999.99.99" holding a date as YYYY.MM.DD, and reading it back.
+#pragma once
+
+#include <QLineEdit>
+#include <optional>
+
+#include "common/clock.h"
+
+namespace orb::pastimes {
+
+// A new date field (object name `name`) showing `value`.
+QLineEdit* make_date_field(const char* name, const date_time& value, QWidget* parent);
+
+// The date the field holds; nullopt while it is incomplete or names no real day.
+std::optional<date_time> field_date(const QLineEdit* field);
+
+}  // namespace orb::pastimes

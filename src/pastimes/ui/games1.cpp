@@ -1,0 +1,80 @@
+#include "pastimes/ui/games1.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "pastimes/ui/date_field.h"
+
+namespace orb::pastimes {
+
+namespace {
+
+QLabel* legend_label(const bio_cycle& c, QWidget* parent) {
+    auto* l = new QLabel(QString::fromUtf8("\u25CF ") + QString::fromUtf8(c.name), parent);
+    l->setStyleSheet(QString("color: rgb(%1,%2,%3); font-weight: bold;")
+                         .arg(c.colour.r)
+                         .arg(c.colour.g)
+                         .arg(c.colour.b));
+    return l;
+}
+
+}  // namespace
+
+games1::games1(const clock_source& clock, QWidget* parent) : QDialog(parent), clock_(clock) {
+    setObjectName("games1");
+    setWindowTitle("Biorytmy");
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setModal(true);
+
+    date_time today = clock_.now();
+    today.hour = today.minute = today.second = 0;
+
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(new QLabel("Dla osoby urodzonej:", this));
+    birth_ = make_date_field("pole_ur", today, this);
+    dates->addWidget(birth_);
+    dates->addSpacing(30);
+    dates->addWidget(new QLabel("Na dzień:", this));
+    day_ = make_date_field("pole_dz", today, this);
+    dates->addWidget(day_);
+    dates->addStretch(1);
+
+    auto* legend = new QHBoxLayout;
+    for (const auto& c : bio_cycles()) {
+        legend->addWidget(legend_label(c, this));
+        legend->addSpacing(20);
+    }
+    legend->addStretch(1);
+
+    baza_ = new bio_canvas(this);
+
+    auto* back = new QPushButton("Powrót do pracy", this);
+    back->setObjectName("bt_powrot");
+    back->setAutoDefault(false);
+    connect(back, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(back);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(dates);
+    v->addLayout(legend);
+    v->addWidget(baza_);
+    v->addLayout(buttons);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(birth_, &QLineEdit::textEdited, this, [this] { redraw_if_valid(); });
+    connect(day_, &QLineEdit::textEdited, this, [this] { redraw_if_valid(); });
+    baza_->set_elements(draw_bio(today, today, 0, 0, bio_canvas::area_width));
+}
+
+void games1::redraw_if_valid() {
+    const auto b = field_date(birth_);
+    const auto d = field_date(day_);
+    if (!b || !d || !bio_dates_ok(*b, *d, clock_.now())) return;
+    baza_->set_elements(draw_bio(*b, *d, 0, 0, bio_canvas::area_width));
+}
+
+}  // namespace orb::pastimes
