@@ -2,8 +2,10 @@
 // one file at a time, and the connection probe they run before a scan. Each
 // operation opens its own connection, logs in, does one thing, closes the
 // connection and answers true or false; what it shows goes through the
-// notifier, with the texts and titles the flows expect. Every operation
-// appends one line to the transfer log.
+// notifier, with the texts and titles the flows expect: refusals as boxes
+// titled "Nic z tego..." that close after 4 s, the texts shown "without
+// waiting" as the notifier's waiting text (it stays until the next one or a
+// wait_clear). Every operation appends one line to the transfer log.
 //
 // Transfer type: 1 = text (ASCII), anything else binary.
 // Remote names are relative to the login folder ("/..." absolute); they and
