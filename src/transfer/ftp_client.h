@@ -14,9 +14,10 @@
 // A download goes to a temporary file beside the local file and is renamed
 // over it only when complete: a broken download leaves the old local file
 // (or none) and no partial file. An upload goes to a temporary remote name in
-// the target folder and is renamed when complete; a server that refuses the
-// temporary name or the rename gets the file under its final name directly,
-// and a partial file left by a broken direct upload is deleted.
+// the target folder (the final name + ".part") and is renamed when complete;
+// a server that refuses the temporary name or the rename gets the file under
+// its final name directly, and a partial file left by a broken direct upload
+// is deleted.
 #pragma once
 
 #include <memory>
