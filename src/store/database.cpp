@@ -237,6 +237,9 @@ bool setup_connection(database::impl& d, const std::string& op) {
         if (!d.exec("PRAGMA synchronous=NORMAL", "", op, "database::open", __LINE__)) return false;
     }
     if (!d.exec("PRAGMA foreign_keys=OFF", "", op, "database::open", __LINE__)) return false;
+    // A page cache large enough that a long transaction (an import of a big
+    // price list) does not spill the same index pages again and again.
+    if (!d.exec("PRAGMA cache_size=-65536", "", op, "database::open", __LINE__)) return false;
     // The registry of stored structures lives in the database itself. A
     // read-only file that lacks it can still be read.
     if (sqlite3_db_readonly(d.db, "main") != 1) {
@@ -685,6 +688,44 @@ bool database::drop_tag(std::string_view table_in, std::string_view tag_in) {
     const bool ok = rebuild_with_tags(*impl_, *def, next, op, proc);
     impl_->unlock_table(guard);
     return ok;
+}
+
+namespace {
+
+bool change_tag_indexes(database& db, database::impl& d, std::string_view table_in, bool build) {
+    const std::string name = upper(table_in);
+    const std::string op = (build ? "REINDEX " : "DROP INDEXES ") + name;
+    const char* proc = build ? "database::rebuild_tag_indexes" : "database::suspend_tag_indexes";
+    auto def = db.stored_structure(name);
+    if (!def) {
+        d.report(err::file_not_found, name, file_part::data, "", op, proc, __LINE__);
+        return false;
+    }
+    database::impl::table_lock_handle guard;
+    if (!d.lock_for_change(name, guard, op, proc, __LINE__)) return false;
+    d.clear_cache();
+    bool ok = true;
+    for (const tag_def& t : def->tags) {
+        ok = ok && d.exec("DROP INDEX IF EXISTS " + quote_ident(name + "#" + t.name), name, op,
+                          proc, __LINE__);
+        if (build) ok = ok && d.exec(index_sql(name, t), name, op, proc, __LINE__);
+    }
+    d.unlock_table(guard);
+    return ok;
+}
+
+}  // namespace
+
+bool database::suspend_tag_indexes(std::string_view table) {
+    return change_tag_indexes(*this, *impl_, table, false);
+}
+
+bool database::rebuild_tag_indexes(std::string_view table) {
+    return change_tag_indexes(*this, *impl_, table, true);
+}
+
+void database::set_busy_timeout(int ms) {
+    sqlite3_busy_timeout(impl_->db, ms < 0 ? 0 : ms);
 }
 
 bool database::has_tag(std::string_view table_in, std::string_view tag) const {

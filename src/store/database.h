@@ -28,12 +28,17 @@ class table;
 enum class access { shared, exclusive };
 
 class database {
-public:
+  public:
     // Opens (creating when create is true) the container file
     // data_dir + name + ".db" in WAL mode, synchronous=NORMAL, with a busy
-    // time-out, and takes the container's advisory lock in the given mode
-    // without waiting. A file that is not a database, or fails the quick
-    // integrity check, is reported as a damaged table and gives nullptr.
+    // time-out of 5 s, and takes the container's advisory lock in the given
+    // mode without waiting (lock files in data_dir + name + ".locks/"). A
+    // file that is not a database (its header, or the schema read fails) is
+    // reported as damaged, naming the container file ("Plik 'CEN.db' jest
+    // uszkodzony"), and gives nullptr; so does a refused lock (file in use by
+    // another user) and a missing file when create is false (file does not
+    // exist). Damage met later, inside a table, is reported naming the
+    // table's file ('NAME.DBF').
     static std::unique_ptr<database> open_container(const std::string& data_dir,
                                                     const std::string& name, access mode,
                                                     bool create, error_sink& errors);
@@ -52,7 +57,10 @@ public:
 
     // Tables. A table "exists" when it is stored here (whatever its membership
     // flag). create_table stores the structure of def (fields only; tags are
-    // added by create_tag) and fails when the table exists.
+    // added by create_tag) and returns false without a report when the table
+    // exists; a structure it cannot store (bad name, width or type, a field
+    // named RECNO, more than 255 fields) is reported (cannot create).
+    // Table names are stored upper-cased; every name compares in any case.
     bool has_table(std::string_view name) const;
     std::vector<std::string> table_names() const;
     bool create_table(const table_def& def);
@@ -68,9 +76,21 @@ public:
     bool set_member(std::string_view name, bool member);
 
     // Tags, numbered by creation order per table (order 1 is the first).
+    // Changing the tags rebuilds the table, so it needs the table to itself:
+    // refused (file in use, reported) while another cursor has it open,
+    // unless this database holds it exclusively. drop_tag of an unknown tag
+    // reports "index tag not found".
     bool create_tag(std::string_view table, const tag_def& tag);
     bool drop_tag(std::string_view table, std::string_view tag);
     bool has_tag(std::string_view table, std::string_view tag) const;
+
+    // For a bulk load into a big table: drops the indexes of its tags (the
+    // keys themselves stay and stay right) and builds them again, sorted in
+    // one pass, which is much cheaper than keeping them up to date row by row.
+    // Seeks and ordered walks are correct but slow in between. Same locking
+    // rule as create_tag.
+    bool suspend_tag_indexes(std::string_view table);
+    bool rebuild_tag_indexes(std::string_view table);
 
     // Opens a cursor on a stored table under the table's advisory lock,
     // shared or exclusive, taken without waiting. A lock held by another
@@ -84,14 +104,21 @@ public:
                     const std::function<void(const std::vector<std::string>&)>& on_row);
 
     // Groups writes: everything between begin and commit is one transaction.
+    // Nested begin/commit pairs join the outer transaction; rollback undoes
+    // the whole of it.
     bool begin();
     bool commit();
     bool rollback();
 
+    // How long a write waits for another copy's write to finish before it is
+    // reported as a lock error (file in use by another user); 5000 ms unless
+    // set.
+    void set_busy_timeout(int ms);
+
     struct impl;
     impl& internals() const { return *impl_; }
 
-private:
+  private:
     explicit database(std::unique_ptr<impl> p);
     std::unique_ptr<impl> impl_;
 };

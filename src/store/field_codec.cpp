@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/codepage.h"
 
@@ -34,11 +35,13 @@ double round_decimals(double x, int decimals) {
     const double p = pow10i(decimals < 0 ? 0 : decimals);
     const double s = x * p;
     // The scaled value of a decimal like 1.005 lands a hair below .5 in
-    // binary; a relative tolerance keeps such halves rounding away from zero.
+    // binary; a tolerance of a few units in the last place keeps such halves
+    // rounding away from zero.
     const double t = std::trunc(s);
     const double frac = std::fabs(s - t);
     double r;
-    if (std::fabs(frac - 0.5) <= 1e-9 * std::fmax(1.0, std::fabs(s)))
+    if (std::fabs(frac - 0.5) <=
+        8 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(s)))
         r = t + (s < 0 ? -1.0 : 1.0);
     else
         r = std::round(s);

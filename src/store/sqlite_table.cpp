@@ -177,13 +177,13 @@ class sqlite_table final : public table {
     void go_top() override {
         sync();
         auto rows = walk(true, bound::none, 1, "GO TOP");
-        position(rows, 1, true);
+        position(rows, 1, true, true);
     }
 
     void go_bottom() override {
         sync();
         auto rows = walk(false, bound::none, 1, "GO BOTTOM");
-        position(rows, 1, false);
+        position(rows, 1, false, true);
     }
 
     bool go(int64_t rec) override {
@@ -206,11 +206,14 @@ class sqlite_table final : public table {
         const int64_t count = fwd ? n : -n;
         std::vector<row_data> rows;
         const std::string op = "SKIP " + std::to_string(n);
+        const bool had = has_;
         if (has_)
             rows = walk(fwd, bound::after, count, op);
         else if ((fwd && bof_) || (!fwd && eof_))
             rows = walk(fwd, bound::none, count, op);
-        position(rows, count, fwd);
+        else
+            return 0;  // already past the end in this direction
+        position(rows, count, fwd, !had);
         return static_cast<int64_t>(rows.size());
     }
 
@@ -469,7 +472,7 @@ class sqlite_table final : public table {
         auto def = db_.stored_structure(def_.name);
         if (def) load(std::move(*def));
         gen_ = d_.generation;
-        if (has_ && !go(cur_.recno)) clear_current();
+        if (has_ && !go(cur_.recno)) go_top();
     }
 
     std::vector<value> blank_values() const {
@@ -594,8 +597,9 @@ class sqlite_table final : public table {
     }
 
     // Makes the last of rows current when there are count of them, else
-    // moves past the end (fwd) or the start.
-    void position(const std::vector<row_data>& rows, int64_t count, bool fwd) {
+    // moves past the end (fwd) or the start. A walk from an end of the order
+    // that finds nothing means no record is visible: eof and bof both.
+    void position(const std::vector<row_data>& rows, int64_t count, bool fwd, bool from_end) {
         if (!rows.empty() && static_cast<int64_t>(rows.size()) == count) {
             set_current(rows.back());
             return;
@@ -605,11 +609,8 @@ class sqlite_table final : public table {
             eof_ = true;
         else
             bof_ = true;
-        if (rows.empty() && count == 1 && reccount_visible_empty()) eof_ = bof_ = true;
+        if (rows.empty() && from_end) eof_ = bof_ = true;
     }
-
-    // Whether no record is visible at all (then eof and bof are both true).
-    bool reccount_visible_empty() const { return walk(true, bound::none, 1, "EMPTY()").empty(); }
 
     void set_current(row_data r) {
         cur_ = std::move(r);
