@@ -30,6 +30,9 @@ class command_line_form : public QDialog {
     QPushButton* bt_koniec() const { return bt_koniec_; }
     const orb::shell::command_line& engine() const { return engine_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
     orb::shell::context& ctx_;
     orb::shell::command_line engine_;

@@ -47,6 +47,22 @@ inline void activate(QWidget* w, QWidget* f = nullptr) {
     QApplication::processEvents();
 }
 
+// Counts how often a widget of type T is shown while it lives (an event
+// filter on the whole application).
+template <class T>
+class show_counter : public QObject {
+  public:
+    show_counter() { qApp->installEventFilter(this); }
+    ~show_counter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && dynamic_cast<T*>(o)) ++count;
+        return false;
+    }
+};
+
 // Types text into w one character at a time as key presses carrying the
 // character, the way a keyboard delivers letters that have no key code of
 // their own (Polish letters included).
