@@ -5,13 +5,32 @@
 
 namespace orb::shell {
 
+namespace {
+// Message texts break lines with a carriage return (the error report block
+// does), a line feed or both; on a terminal a bare carriage return would
+// overwrite the line, so every kind of break becomes a line feed.
+std::string lines_for_terminal(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+}  // namespace
+
 console_notifier::console_notifier(bool yes) : console_notifier(yes, std::cerr) {}
 
 console_notifier::console_notifier(bool yes, std::ostream& out) : yes_(yes), out_(out) {}
 
 msg_answer console_notifier::message(const std::string& title, const std::string& text, msg_icon,
                                      msg_buttons buttons, int) {
-    out_ << title << " | " << text << std::endl;
+    out_ << title << " | " << lines_for_terminal(text) << std::endl;
     switch (buttons) {
         case msg_buttons::ok:
             return msg_answer::ok;

@@ -42,3 +42,16 @@ TEST(console_notifier, prints_title_bar_text) {
 
 }  // namespace
 }  // namespace orb::shell
+
+namespace orb::shell {
+namespace {
+
+TEST(console_notifier, every_line_break_kind_starts_a_new_line) {
+    std::ostringstream out;
+    console_notifier n(false, out);
+    n.message("T", "a\rb\r\nc\nd", msg_icon::none, msg_buttons::ok, 0);
+    EXPECT_EQ(out.str(), "T | a\nb\nc\nd\n");
+}
+
+}  // namespace
+}  // namespace orb::shell
