@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/error_sink.h"
@@ -196,6 +197,40 @@ TEST_F(store_cli, sql_prints_a_query_with_its_header_and_runs_a_change) {
     ASSERT_EQ(u.status, 0) << u.err;
     outcome l = cli({"list", "TOWARY", "--order", "1", "--fields", "KOD"});
     EXPECT_EQ(l.out, "KOD\naaa\nabc\n");
+}
+
+TEST_F(store_cli, list_of_a_long_table_misses_no_record_and_repeats_none) {
+    {
+        null_error_sink quiet;
+        auto db =
+            store::database::open_container(data(), "CEN", store::access::shared, false, quiet);
+        ASSERT_TRUE(db);
+        auto t = db->open("TOWARY", store::access::shared);
+        ASSERT_TRUE(t);
+        ASSERT_TRUE(db->begin());
+        for (int nr = 100; nr < 1400; ++nr) {
+            ASSERT_TRUE(t->append({{"KOD", "K" + std::to_string(nr)}, {"NR", double(nr)}}));
+            // Deleted runs here and there, some across the reading windows.
+            if ((nr >= 600 && nr < 640) || nr % 97 == 0) {
+                ASSERT_TRUE(t->remove());
+            }
+        }
+        ASSERT_TRUE(db->commit());
+    }
+    for (bool desc : {false, true}) {
+        std::vector<std::string> args{"list", "TOWARY", "--order", "2", "--fields", "NR"};
+        if (desc) args.push_back("--desc");
+        outcome o = cli(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        std::string want = "NR\n";
+        std::vector<int> nrs{10, 30};
+        for (int nr = 100; nr < 1400; ++nr)
+            if (!((nr >= 600 && nr < 640) || nr % 97 == 0)) nrs.push_back(nr);
+        std::sort(nrs.begin(), nrs.end());
+        if (desc) std::reverse(nrs.begin(), nrs.end());
+        for (int nr : nrs) want += std::to_string(nr) + "\n";
+        EXPECT_EQ(o.out, want) << (desc ? "descending" : "ascending");
+    }
 }
 
 TEST_F(store_cli, without_a_container_the_commands_fail) {

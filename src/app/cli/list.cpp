@@ -85,11 +85,25 @@ int run_list(const env& e, const std::vector<std::string>& args) {
     if (deleted) cells.push_back("*");
     for (const auto* f : shown) cells.push_back(f->name);
     print_tsv(cells);
-    for (t->go_top(); !t->eof() && !ctx->ending; t->skip(1)) {
-        cells.clear();
-        if (deleted) cells.push_back(t->deleted() ? "*" : "");
-        for (const auto* f : shown) cells.push_back(store::tsv_format(*f, t->get(f->name)));
-        print_tsv(cells);
+    // Positions of the shown fields in a fetched row.
+    std::vector<size_t> at;
+    for (const auto* f : shown) at.push_back(static_cast<size_t>(f - def.fields.data()));
+    // Windows of rows, as a grid reads them: one query per window.
+    constexpr int window = 512;
+    t->go_top();
+    while (!t->eof() && !ctx->ending) {
+        const std::vector<store::row> rows = t->fetch(window);
+        if (rows.empty()) break;
+        for (const auto& r : rows) {
+            cells.clear();
+            if (deleted) cells.push_back(r.deleted ? "*" : "");
+            for (size_t k = 0; k < shown.size(); ++k)
+                cells.push_back(at[k] < r.values.size()
+                                    ? store::tsv_format(*shown[k], r.values[at[k]])
+                                    : std::string());
+            print_tsv(cells);
+        }
+        if (t->skip(static_cast<int64_t>(rows.size())) < static_cast<int64_t>(rows.size())) break;
     }
     std::cout.flush();
     // The error handler ends the run on damage met while reading.
