@@ -1,0 +1,183 @@
+// Message boxes, the waiting-text window, status and progress in Qt widgets.
+#include "shell/ui/qt_notifier.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orb::shell {
+
+namespace {
+
+QMessageBox::Icon box_icon(msg_icon i) {
+    switch (i) {
+        case msg_icon::information:
+            return QMessageBox::Information;
+        case msg_icon::exclamation:
+            return QMessageBox::Warning;
+        case msg_icon::question:
+            return QMessageBox::Question;
+        case msg_icon::stop:
+            return QMessageBox::Critical;
+        case msg_icon::none:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons box_buttons(msg_buttons b) {
+    switch (b) {
+        case msg_buttons::ok:
+            return QMessageBox::Ok;
+        case msg_buttons::ok_cancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case msg_buttons::yes_no:
+            return QMessageBox::Yes | QMessageBox::No;
+        case msg_buttons::yes_no_cancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case msg_buttons::retry_cancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer of a box closed without a button (Escape where the box allows
+// it): the refusing button of its set.
+msg_answer refusal(msg_buttons b) {
+    switch (b) {
+        case msg_buttons::ok:
+            return msg_answer::ok;
+        case msg_buttons::yes_no:
+            return msg_answer::no;
+        default:
+            return msg_answer::cancel;
+    }
+}
+
+msg_answer answer_of(QMessageBox::StandardButton b, msg_buttons set) {
+    switch (b) {
+        case QMessageBox::Ok:
+            return msg_answer::ok;
+        case QMessageBox::Cancel:
+            return msg_answer::cancel;
+        case QMessageBox::Yes:
+            return msg_answer::yes;
+        case QMessageBox::No:
+            return msg_answer::no;
+        case QMessageBox::Retry:
+            return msg_answer::retry;
+        default:
+            return refusal(set);
+    }
+}
+
+}  // namespace
+
+QString display_text(const std::string& text) {
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar('\r'), QChar('\n'));
+    return s;
+}
+
+qt_notifier::qt_notifier() = default;
+qt_notifier::~qt_notifier() = default;
+
+void qt_notifier::set_parent(QWidget* parent) {
+    parent_ = parent;
+}
+void qt_notifier::set_status_bar(QStatusBar* bar) {
+    bar_ = bar;
+}
+void qt_notifier::set_progress_label(QLabel* label) {
+    progress_ = label;
+}
+
+msg_answer qt_notifier::message(const std::string& title, const std::string& text, msg_icon icon,
+                                msg_buttons buttons, int timeout_ms) {
+    QMessageBox box(box_icon(icon), display_text(title), display_text(text), box_buttons(buttons),
+                    parent_.data());
+    box.setObjectName(QStringLiteral("orb_message_box"));
+    bool timed_out = false;
+    QTimer timer;
+    if (timeout_ms > 0) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &box, [&] {
+            timed_out = true;
+            box.done(QMessageBox::NoButton);
+        });
+        timer.start(timeout_ms);
+    }
+    box.exec();
+    if (timed_out) return msg_answer::timed_out;
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked) return refusal(buttons);
+    return answer_of(box.standardButton(clicked), buttons);
+}
+
+void qt_notifier::wait(const std::string& text) {
+    if (!wait_) {
+        // A frameless tool window: shown without taking the focus, so the
+        // operation that runs under it keeps the keyboard.
+        wait_ = std::make_unique<QFrame>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                                                      Qt::WindowStaysOnTopHint |
+                                                      Qt::WindowDoesNotAcceptFocus);
+        auto* frame = static_cast<QFrame*>(wait_.get());
+        frame->setObjectName(QStringLiteral("orb_wait_window"));
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto* lay = new QVBoxLayout(frame);
+        wait_label_ = new QLabel(frame);
+        wait_label_->setAlignment(Qt::AlignCenter);
+        lay->addWidget(wait_label_);
+    }
+    wait_label_->setText(display_text(text));
+    wait_->adjustSize();
+    QRect area = parent_ ? parent_->frameGeometry() : QRect();
+    if (area.isEmpty() || !parent_->isVisible()) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+    }
+    wait_->move(area.center().x() - wait_->width() / 2, area.bottom() + 8);
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect scr = s->availableGeometry();
+        if (wait_->geometry().bottom() > scr.bottom())
+            wait_->move(scr.center() - QPoint(wait_->width() / 2, wait_->height() / 2));
+    }
+    wait_->show();
+    wait_->raise();
+    // Painted now: the operation that follows keeps the event loop busy.
+    wait_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void qt_notifier::wait_clear() {
+    if (wait_) wait_->hide();
+}
+
+QWidget* qt_notifier::wait_window() const {
+    return wait_.get();
+}
+
+void qt_notifier::status(const std::string& text) {
+    if (bar_) {
+        bar_->showMessage(display_text(text));
+        bar_->repaint();
+    }
+}
+
+void qt_notifier::progress(const std::string& text) {
+    if (progress_) {
+        progress_->setText(display_text(text));
+        progress_->repaint();
+    } else if (bar_) {
+        bar_->showMessage(display_text(text));
+        bar_->repaint();
+    }
+}
+
+}  // namespace orb::shell

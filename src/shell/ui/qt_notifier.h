@@ -1,0 +1,55 @@
+// The notifier of the desktop program: message boxes with title, icon and
+// buttons that close by themselves after their time-out (answer timed_out);
+// the waiting text as a frameless window that does not block and does not
+// take the focus, staying until replaced by another wait() or removed by
+// wait_clear(); status-bar texts of the main window; the progress label of
+// the running operation (the status bar when no label is set).
+//
+// Texts are UTF-8; a "\r" line break (the error report's) shows as a line
+// break. The boxes are modal to the parent widget when one is set.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "common/notifier.h"
+
+class QLabel;
+class QStatusBar;
+class QWidget;
+class QMessageBox;
+
+namespace orb::shell {
+
+class qt_notifier : public notifier {
+  public:
+    qt_notifier();
+    ~qt_notifier() override;
+
+    void set_parent(QWidget* parent);
+    void set_status_bar(QStatusBar* bar);
+    void set_progress_label(QLabel* label);
+
+    msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
+                       msg_buttons buttons, int timeout_ms) override;
+    void wait(const std::string& text) override;
+    void wait_clear() override;
+    void status(const std::string& text) override;
+    void progress(const std::string& text) override;
+
+    // The waiting-text window (nullptr before the first wait()) and its label.
+    QWidget* wait_window() const;
+    QLabel* wait_label() const { return wait_label_; }
+
+  private:
+    QPointer<QWidget> parent_;
+    QPointer<QStatusBar> bar_;
+    QPointer<QLabel> progress_;
+    std::unique_ptr<QWidget> wait_;
+    QLabel* wait_label_ = nullptr;
+};
+
+// A UTF-8 text for display: "\r\n" and lone "\r" become "\n".
+QString display_text(const std::string& text);
+
+}  // namespace orb::shell
