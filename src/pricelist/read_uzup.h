@@ -1,0 +1,61 @@
+// The update import: the newest catalogue update in the data folder's
+// "import" folder read into the basic list CENY_XX.
+//
+// read_uzup takes the last name (in sorted order, so the newest stamp) of
+// the files matching "??????????????_INFO.*", needs both the stem's ".DBF"
+// table and ".DRL" companion (letters in any case), and copies the fields
+// the companion names (one a line) from every update record into the basic
+// list item with the same indeks (tag 3), adding an item for a new indeks.
+// Records with indeks 0 or a blank kod_prod are skipped; every written item
+// gets cena = its cenas. Writes go in batches of committed transactions, so
+// what was written before a failure stays written; nothing is ever undone.
+//
+// Messages (title, text; 4 s):
+//   no update files           "Nic z tego..." / "Brak plików z uzupełnieniem katalogu..."
+//   table or companion absent "Wykonaj transfer ponownie..." /
+//     (or the companion unreadable)  "Brak wszystkich plików z uzupełnieniem katalogu..."
+//   update table unreadable   "Nic z tego..." / "Błąd otwarcia pliku źródłowego..."
+// A record the reader cannot read part-way through the table is reported
+// to the error handler as a damaged table, naming the file.
+//
+// When the whole table has been read, akt_uzup takes the update's stamp
+// (the first 14 characters of its stem) and the akt_u group is saved to
+// AKT_UZUP.MEM. true only then.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "formats/dbf.h"
+#include "shell/context.h"
+#include "store/table.h"
+
+namespace orb::pricelist {
+
+bool read_uzup(orb::shell::context& ctx);
+
+// The field names of an update companion: every non-blank line, trimmed and
+// upper-cased. Lines end with CR LF (a bare LF is taken too). A companion
+// that is not text (a NUL byte, a line longer than 50 characters) fails.
+result<std::vector<std::string>> parse_companion(std::string_view bytes);
+
+struct update_counts {
+    int64_t read = 0;     // records read from the update table
+    int64_t updated = 0;  // items of the basic list changed
+    int64_t added = 0;    // items added
+    int64_t skipped = 0;  // records with indeks 0, a blank kod_prod, or deleted
+};
+
+// Merges the records of an open update table into the basic list table
+// ceny (a CENY_XX structure with its tag on str(indeks,8)), copying the
+// named fields that both tables have. Commits every batch records. Fails
+// when the update lacks INDEKS or KOD_PROD, or when a record cannot be read
+// (the records before it stay written); counts tells how far it went.
+status merge_update(store::table& ceny, formats::dbf_reader& update,
+                    const std::vector<std::string>& fields, update_counts& counts,
+                    int batch = 2000);
+
+}  // namespace orb::pricelist
