@@ -185,9 +185,18 @@ bool open_dbf(store_context& ctx, const std::string& file, const std::string& ac
                                        operation, "open_dbf", __LINE__);
                 } else {
                     database& temp = ctx.areas.temp(sink(ctx));
-                    if (auto t = load_dbf(temp, *read, alias, mode_of(access_mode)))
+                    if (temp.has_table(alias) && !ctx.areas.is_free_copy(alias)) {
+                        // A work table of the program has this name: keep it.
+                        act = report(ctx, err::file_in_use,
+                                     "Temporary table '" + upper(alias) + "' is in use", operation,
+                                     "open_dbf", __LINE__);
+                    } else if (auto t = load_dbf(temp, *read, alias, mode_of(access_mode))) {
+                        ctx.areas.note_free_copy(alias);
                         ctx.areas.put(area, alias, std::move(t));
-                    break;
+                        break;
+                    } else {
+                        break;
+                    }
                 }
             }
             if (act != error_action::retry) break;

@@ -5,7 +5,9 @@
 namespace orb::store {
 
 session::session() = default;
-session::~session() { close_all(); }
+session::~session() {
+    close_all();
+}
 session::session(session&&) noexcept = default;
 session& session::operator=(session&&) noexcept = default;
 
@@ -30,7 +32,9 @@ int session::lowest_free_area() const {
     return n;
 }
 
-bool session::used(std::string_view alias) const { return area_of(alias).has_value(); }
+bool session::used(std::string_view alias) const {
+    return area_of(alias).has_value();
+}
 
 std::optional<int> session::area_of(std::string_view alias) const {
     const std::string want = upper(alias);
@@ -59,13 +63,17 @@ void session::put(int area, std::string alias, std::unique_ptr<table> t) {
     areas_[area] = {upper(alias), std::move(t)};
 }
 
-void session::close_area(int area) { areas_.erase(area); }
+void session::close_area(int area) {
+    areas_.erase(area);
+}
 
 void session::close(std::string_view alias) {
     if (auto a = area_of(alias)) close_area(*a);
 }
 
-void session::close_all_tables() { areas_.clear(); }
+void session::close_all_tables() {
+    areas_.clear();
+}
 
 void session::set_container(std::unique_ptr<database> db) {
     close_containers();
@@ -94,6 +102,14 @@ void session::close_all() {
 database& session::temp(error_sink& errors) {
     if (!temp_) temp_ = database::open_memory(errors);
     return *temp_;
+}
+
+void session::note_free_copy(std::string_view name) {
+    free_copies_.insert(upper(name));
+}
+
+bool session::is_free_copy(std::string_view name) const {
+    return free_copies_.count(upper(name)) > 0;
 }
 
 }  // namespace orb::store

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -16,22 +17,22 @@
 namespace orb::store {
 
 class session {
-public:
+  public:
     session();
     ~session();
     session(session&&) noexcept;
     session& operator=(session&&) noexcept;
 
     int current_area() const { return current_; }
-    void select(int area);                 // makes an area current (it may be empty)
-    bool select(std::string_view alias);   // false when the alias is not in use
+    void select(int area);                // makes an area current (it may be empty)
+    bool select(std::string_view alias);  // false when the alias is not in use
     int lowest_free_area() const;
 
     bool used(std::string_view alias) const;  // aliases compare in any case
     std::optional<int> area_of(std::string_view alias) const;
-    table* current() const;                    // nullptr when the current area is empty
-    table* at(std::string_view alias) const;   // nullptr when not in use
-    std::string alias_of(int area) const;      // "" when the area is empty
+    table* current() const;                   // nullptr when the current area is empty
+    table* at(std::string_view alias) const;  // nullptr when not in use
+    std::string alias_of(int area) const;     // "" when the area is empty
 
     // Puts an open table into an area under an alias (upper-cased).
     void put(int area, std::string alias, std::unique_ptr<table> t);
@@ -50,7 +51,13 @@ public:
     // The in-memory database of temporary tables, created on first use.
     database& temp(error_sink& errors);
 
-private:
+    // The temporary tables open_dbf made as copies of free table files
+    // (upper-case names). Only these may be replaced by a later open_dbf, so
+    // a work table of the same name is never dropped.
+    void note_free_copy(std::string_view name);
+    bool is_free_copy(std::string_view name) const;
+
+  private:
     struct area {
         std::string alias;
         std::unique_ptr<table> t;
@@ -59,6 +66,7 @@ private:
     int current_ = 1;
     std::unique_ptr<database> container_;
     std::unique_ptr<database> temp_;
+    std::set<std::string> free_copies_;
 };
 
 }  // namespace orb::store

@@ -386,6 +386,26 @@ TEST_F(access_dbf_test, a_missing_or_damaged_file_goes_to_the_handler_and_gives_
     }
 }
 
+TEST_F(access_dbf_test, a_work_table_of_the_same_name_is_never_replaced) {
+    database& temp = ctx.areas.temp(sink);
+    ASSERT_TRUE(temp.create_table({"ZM", {{"KOD", 'C', 10, 0}}, {}}));
+    {
+        auto zm = temp.open("ZM", access::shared);
+        ASSERT_TRUE(zm->append({{"KOD", std::string("ZAMOWIONE")}}));
+    }
+    EXPECT_FALSE(open_dbf(ctx, "people", "S", "ZM"));
+    ASSERT_EQ(sink.seen.size(), 1u);
+    EXPECT_EQ(sink.seen[0].e.number, err::file_in_use);
+    auto zm = temp.open("ZM", access::shared);
+    ASSERT_TRUE(zm);
+    zm->go_top();
+    EXPECT_EQ(zm->text("KOD"), "ZAMOWIONE ");
+    // A copy open_dbf made itself is replaced by the next one.
+    ASSERT_TRUE(open_dbf(ctx, "people", "S", "LUDZIE"));
+    ASSERT_TRUE(open_dbf(ctx, "memotest", "S", "LUDZIE"));
+    EXPECT_EQ(ctx.areas.at("LUDZIE")->def().fields.size(), 3u);
+}
+
 TEST_F(access_dbf_test, select_mode_failure_leaves_the_current_area_empty) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
     EXPECT_FALSE(open_dbf(ctx, "brak", "S", "BRAK"));
