@@ -38,8 +38,7 @@ struct pow_cycle {
 
 // The three cycles (physical, psychical, intellectual) for persons born on
 // b1 and b2, with their ages in days taken on `today`.
-std::array<pow_cycle, 3> draw_pow(const date_time& b1, const date_time& b2,
-                                  const date_time& today);
+std::array<pow_cycle, 3> draw_pow(const date_time& b1, const date_time& b2, const date_time& today);
 
 // Whether the form recomputes: neither birth date lies after today.
 bool pow_dates_ok(const date_time& b1, const date_time& b2, const date_time& today);

@@ -49,7 +49,7 @@ struct bio_element {
 };
 
 inline constexpr int bio_days_drawn = 50;
-inline constexpr int bio_day_index = 20;  // the day looked at is the 20th point
+inline constexpr int bio_day_index = 20;   // the day looked at is the 20th point
 inline constexpr int bio_zero_line = 160;  // below the top of the drawing area
 inline constexpr int bio_step = 20;        // pixels between days
 inline constexpr int bio_dot_size = 8;

@@ -9,7 +9,9 @@ namespace orb::shell {
 
 namespace {
 
-long long seconds_of(const date_time& t) { return day_number(t) * 86400 + seconds_since_midnight(t); }
+long long seconds_of(const date_time& t) {
+    return day_number(t) * 86400 + seconds_since_midnight(t);
+}
 
 std::string right_aligned(long long n, size_t width) {
     std::string s = std::to_string(n);

@@ -24,8 +24,8 @@ TEST(pow_distance, around_the_cycle) {
         double distance;
     };
     const row rows[] = {
-        {5, 5, 28, 0},   {3, 25, 28, 6},    {25, 3, 28, 6},  {10, 20, 28, 10},
-        {14, 0, 28, 14}, {20, 6, 28, 14},   {27, 1, 28, 2},  {12, 0, 23, 11},
+        {5, 5, 28, 0},       {3, 25, 28, 6},      {25, 3, 28, 6}, {10, 20, 28, 10},
+        {14, 0, 28, 14},     {20, 6, 28, 14},     {27, 1, 28, 2}, {12, 0, 23, 11},
         {11.5, 0, 23, 11.5}, {0, 16.5, 33, 16.5}, {2, 31, 33, 4},
     };
     for (const auto& r : rows)
@@ -41,12 +41,9 @@ TEST(pow_caption, rounded_in_three_characters) {
         int bar;
     };
     const row rows[] = {
-        {0, 87.5, "Cykl fizyczny -  88 %", 819},
-        {0, 100, "Cykl fizyczny - 100 %", 936},
-        {1, 0, "Cykl psychiczny -   0 %", 0},
-        {1, 4.4, "Cykl psychiczny -   4 %", 41},
-        {2, 99.6, "Cykl intelektualny - 100 %", 932},
-        {2, 50, "Cykl intelektualny -  50 %", 468},
+        {0, 87.5, "Cykl fizyczny -  88 %", 819},      {0, 100, "Cykl fizyczny - 100 %", 936},
+        {1, 0, "Cykl psychiczny -   0 %", 0},         {1, 4.4, "Cykl psychiczny -   4 %", 41},
+        {2, 99.6, "Cykl intelektualny - 100 %", 932}, {2, 50, "Cykl intelektualny -  50 %", 468},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(pow_caption(r.cycle, r.agreement), r.caption);

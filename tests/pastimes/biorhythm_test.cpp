@@ -11,7 +11,9 @@ namespace {
 
 const date_time birth{1980, 3, 15};
 
-date_time after(long long days) { return add_days(birth, days); }
+date_time after(long long days) {
+    return add_days(birth, days);
+}
 
 TEST(uklad, offsets_of_known_days) {
     struct row {
@@ -20,13 +22,25 @@ TEST(uklad, offsets_of_known_days) {
         double offset;
     };
     const row rows[] = {
-        {0, "F", 0},         {0, "P", 0},          {0, "I", 0},
-        {23, "F", 0},        {46, "F", 0},         {28, "P", 0},    {33, "I", 0},
-        {6, "F", -149.65},   {6, "P", -146.24},    {6, "I", -136.44},
-        {7, "P", -150},      {21, "P", 150},       {14, "P", 0},
-        {-6, "F", 149.65},   // before birth the remainder keeps the sign
+        {0, "F", 0},
+        {0, "P", 0},
+        {0, "I", 0},
+        {23, "F", 0},
+        {46, "F", 0},
+        {28, "P", 0},
+        {33, "I", 0},
+        {6, "F", -149.65},
+        {6, "P", -146.24},
+        {6, "I", -136.44},
+        {7, "P", -150},
+        {21, "P", 150},
+        {14, "P", 0},
+        {-6, "F", 149.65},  // before birth the remainder keeps the sign
         {23 * 400 + 6, "F", -149.65},
-        {6, "X", 0},         {6, "", 0},           {6, "FF", 0},    {6, "f", 0},
+        {6, "X", 0},
+        {6, "", 0},
+        {6, "FF", 0},
+        {6, "f", 0},
     };
     for (const auto& r : rows)
         EXPECT_NEAR(uklad(birth, after(r.days), r.letter), r.offset, 0.005)
@@ -112,13 +126,13 @@ TEST(bio_dates_ok, the_redraw_rule) {
     };
     const row rows[] = {
         {{1990, 1, 1}, {2026, 12, 22}, true},
-        {today, today, true},                           // born today, looked at today
-        {{1990, 1, 1}, {2099, 12, 30}, true},           // a day in the future is fine
-        {{1990, 1, 1}, {2099, 12, 31}, false},          // not before 31 December 2099
-        {{2026, 12, 23}, {2026, 12, 23}, false},        // born after today
-        {{1990, 1, 2}, {1990, 1, 1}, false},            // day before the birth date
+        {today, today, true},                     // born today, looked at today
+        {{1990, 1, 1}, {2099, 12, 30}, true},     // a day in the future is fine
+        {{1990, 1, 1}, {2099, 12, 31}, false},    // not before 31 December 2099
+        {{2026, 12, 23}, {2026, 12, 23}, false},  // born after today
+        {{1990, 1, 2}, {1990, 1, 1}, false},      // day before the birth date
         {{1410, 7, 16}, {1410, 7, 16}, true},
-        {{1410, 7, 15}, {1990, 1, 1}, false},           // not after 15 July 1410
+        {{1410, 7, 15}, {1990, 1, 1}, false},  // not after 15 July 1410
         {{1200, 1, 1}, {1990, 1, 1}, false},
     };
     for (const auto& r : rows)

@@ -13,8 +13,12 @@ namespace {
 
 using kind = stop_file_state::kind;
 
-stop_file_state readable(int v) { return {kind::readable, v, "STOP.CEN"}; }
-stop_file_state unreadable() { return {kind::unreadable, 0, "STOP.CEN"}; }
+stop_file_state readable(int v) {
+    return {kind::readable, v, "STOP.CEN"};
+}
+stop_file_state unreadable() {
+    return {kind::unreadable, 0, "STOP.CEN"};
+}
 const stop_file_state absent{};
 
 const date_time t0{2026, 12, 22, 10, 0, 0};
@@ -32,7 +36,7 @@ TEST(stop_value, reads_the_number_in_the_first_two_characters) {
         {"-1", -1},
         {"99", 99},
         {"5\n", 5},
-        {"123", 12},             // only two characters count
+        {"123", 12},  // only two characters count
         {"20 rest of the note", 20},
         {"ab", 0},
         {"-", 0},
@@ -125,7 +129,7 @@ TEST(stop_check, countdown_text_and_published_minutes) {
         {30, 20, "    1170", "20", std::nullopt},  // 19.5 rounds half up
         {35, 20, "    1165", "19", "19"},
         {35, 19, "    1165", "19", std::nullopt},
-        {35, 99, "    1165", "19", "19"},          // a changed file is overwritten
+        {35, 99, "    1165", "19", "19"},  // a changed file is overwritten
         {1140, 19, "      60", "1", " 1"},
         {1171, 1, "      29", "0", std::nullopt},  // 0 minutes are never written
         {1199, 1, "       1", "0", std::nullopt},
@@ -133,7 +137,8 @@ TEST(stop_check, countdown_text_and_published_minutes) {
     for (const auto& r : rows) {
         stop_state s;
         stop_check_decision(s, readable(20), t0);
-        const stop_actions a = stop_check_decision(s, readable(r.value_read), add_seconds(t0, r.elapsed_s));
+        const stop_actions a =
+            stop_check_decision(s, readable(r.value_read), add_seconds(t0, r.elapsed_s));
         ASSERT_TRUE(a.wait) << r.elapsed_s;
         EXPECT_EQ(*a.wait, "Krótka przerwa techniczna, wyjdź z programu...  (pozostało minut: " +
                                r.minutes + ")   " + r.seconds_field)

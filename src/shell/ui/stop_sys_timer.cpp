@@ -51,22 +51,24 @@ void stop_sys_timer::apply(const stop_actions& a) {
         wait_shown_ = true;
     }
     if (a.end) {
-        if (a.title)
-            ctx_.note->message(*a.title, stop_message_text, msg_icon::stop, msg_buttons::ok,
-                               stop_message_timeout_ms);
-        close_and_end();
+        close_and_end(a.title);
         return;
     }
     if (timer_.interval() != a.interval_s * 1000) timer_.start(a.interval_s * 1000);
 }
 
-void stop_sys_timer::close_and_end() {
+void stop_sys_timer::close_and_end(const std::optional<std::string>& title) {
+    // Closed before the message: a message box runs a nested event loop in
+    // which this timer must not fire again.
     closed_ = true;
     timer_.stop();
     if (wait_shown_) {
         ctx_.note->wait_clear();
         wait_shown_ = false;
     }
+    if (title)
+        ctx_.note->message(*title, stop_message_text, msg_icon::stop, msg_buttons::ok,
+                           stop_message_timeout_ms);
     if (end_program_) end_program_();
 }
 

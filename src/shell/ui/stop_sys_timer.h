@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/context.h"
@@ -47,7 +48,7 @@ public:
 private:
     void start_check();
     void apply(const stop_actions& a);
-    void close_and_end();
+    void close_and_end(const std::optional<std::string>& title);
 
     orb::shell::context& ctx_;
     std::function<void()> end_program_;

@@ -1,12 +1,12 @@
 #include "pastimes/ui/games1.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
 #include "common/dates.h"
@@ -42,7 +42,8 @@ TEST(games1, opens_on_today_with_its_captions) {
     EXPECT_EQ(f.day_field()->text(), "2026.12.22");
     QStringList labels;
     for (auto* l : f.findChildren<QLabel*>()) labels << l->text();
-    for (const char* c : {"Dla osoby urodzonej:", "Na dzień:"}) EXPECT_TRUE(labels.contains(c)) << c;
+    for (const char* c : {"Dla osoby urodzonej:", "Na dzień:"})
+        EXPECT_TRUE(labels.contains(c)) << c;
     for (const char* c : {"Cykl fizyczny", "Cykl psychiczny", "Cykl intelektualny"})
         EXPECT_EQ(labels.filter(c).size(), 1) << c;
     auto* back = f.findChild<QPushButton*>("bt_powrot");
@@ -123,7 +124,8 @@ TEST(games1, the_drawing_is_painted) {
         const QRect box(d.x, d.y, d.w, d.h);
         bool alone = true;
         for (size_t j = 0; j < all.size() && alone; ++j)
-            if (j != i && QRect(all[j].x, all[j].y, all[j].w, all[j].h).intersects(box)) alone = false;
+            if (j != i && QRect(all[j].x, all[j].y, all[j].w, all[j].h).intersects(box))
+                alone = false;
         if (!alone) continue;
         EXPECT_EQ(img.pixelColor(box.center()), QColor(d.colour.r, d.colour.g, d.colour.b))
             << d.x << "," << d.y;

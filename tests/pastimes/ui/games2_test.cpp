@@ -1,11 +1,11 @@
 #include "pastimes/ui/games2.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
 #include "pastimes/ui/game2.h"
@@ -26,7 +26,9 @@ struct shown {
     int bar;
 };
 
-shown of(const games2& f, int c) { return {f.caption(c)->text(), f.bar(c)->width()}; }
+shown of(const games2& f, int c) {
+    return {f.caption(c)->text(), f.bar(c)->width()};
+}
 
 TEST(games2, opens_with_the_preset_dates_and_their_agreement) {
     fixed_clock clock(today);
@@ -54,8 +56,9 @@ TEST(games2, opens_with_the_preset_dates_and_their_agreement) {
                           "właśnie intelekt ma znaczenie (czyli dla osób płci przeciwnej "
                           "ważniejsze jest jednak to zielone u góry)"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(c))) << c;
-    EXPECT_EQ(labels.filter(QString::fromUtf8("Zgodność cykli fizycznych jest przydatna "
-                                              "zwłaszcza... u osób płci przeciwnej ("))
+    EXPECT_EQ(labels
+                  .filter(QString::fromUtf8("Zgodność cykli fizycznych jest przydatna "
+                                            "zwłaszcza... u osób płci przeciwnej ("))
                   .size(),
               1);
     // The physical bar is at the top, then the psychical, then the intellectual.

@@ -1,10 +1,11 @@
 #include "shell/ui/stop_sys_timer.h"
 
-#include <QCoreApplication>
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/dates.h"
@@ -27,8 +28,8 @@ struct copy {
         ctx.sys_dir = data.str() + "/";
         ctx.note = &note;
         ctx.clock = &clock;
-        timer = std::make_unique<stop_sys_timer>(ctx, [this] { ++ended; }, data.str(),
-                                                 root.str(), nullptr);
+        timer = std::make_unique<stop_sys_timer>(
+            ctx, [this] { ++ended; }, data.str(), root.str(), nullptr);
     }
     // Lets time pass as the timer would: each step waits the current interval
     // and runs one check. Stops early once the monitor has closed.
@@ -257,6 +258,37 @@ TEST(stop_sys_timer, other_copies_end_on_minus_one_with_the_message) {
     // And no copy starts while it holds -1.
     copy third(f.data, f.root);
     EXPECT_TRUE(third.timer->closed());
+}
+
+// A message box runs a nested event loop; a notifier that fires the timer's
+// check from inside message() stands for it.
+struct nested_loop_notifier : test::recording_notifier {
+    std::function<void()> during;
+    msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
+                       msg_buttons buttons, int timeout_ms) override {
+        const msg_answer a = recording_notifier::message(title, text, icon, buttons, timeout_ms);
+        if (during) during();
+        return a;
+    }
+};
+
+TEST(stop_sys_timer, a_check_inside_the_closing_message_does_nothing) {
+    folders f;
+    nested_loop_notifier note;
+    fixed_clock clock({2026, 12, 22, 10, 0, 0});
+    context ctx;
+    ctx.note = &note;
+    ctx.clock = &clock;
+    int ended = 0;
+    stop_sys_timer t(
+        ctx, [&] { ++ended; }, f.data.str(), f.root.str(), nullptr);
+    note.during = [&] { t.check(); };
+    f.data.write("STOP.CEN", "-1");
+    clock.advance_seconds(30);
+    t.check();
+    EXPECT_EQ(note.messages().size(), 1u);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(t.running());
 }
 
 TEST(stop_sys_timer, the_qt_timer_drives_the_checks) {
