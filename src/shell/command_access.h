@@ -11,12 +11,15 @@
 // never grants access.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace orb::shell {
 
 // Typed texts longer than this are judged by their first this-many characters.
 inline constexpr int command_password_max = 100;
+// The length an installation's password usually has (seven characters).
+inline constexpr size_t command_password_usual = 7;
 
 bool command_access_granted(std::string_view stored_hash, std::string_view typed);
 

@@ -21,6 +21,28 @@ TEST(command_access, the_password_is_a_prefix_in_any_letter_case) {
         EXPECT_EQ(command_access_granted(stored, typed), ok) << typed;
 }
 
+TEST(command_access, passwords_of_other_lengths_are_found_too) {
+    struct row {
+        const char* password;
+        const char* typed;
+        bool ok;
+    };
+    const row cases[] = {
+        {"XY1", "xy1", true},
+        {"XY1", "xy1 and more", true},
+        {"XY1", "xy", false},
+        {"LONGER PW", "longer pw!", true},
+        {"LONGER PW", "longer ", false},
+        {"LONGER PW", "LONGER P", false},
+        {"A", "a", true},
+        {"A", "b", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(command_access_granted(hash_password(c.password, 20), c.typed), c.ok)
+            << c.password << " / " << c.typed;
+    }
+}
+
 TEST(command_access, polish_letters_compare_regardless_of_case) {
     const std::string stored = hash_password("ŻÓŁW ŁĄK", 20);
     EXPECT_TRUE(command_access_granted(stored, "żółw łąk"));

@@ -1,6 +1,7 @@
 // The password prompt.
 #include "shell/ui/tak_nie.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,10 @@ tak_nie_form::tak_nie_form(const std::string& caption, const std::string& stored
     setMinimumWidth(380);
 
     connect(bt_gotowe_, &QPushButton::clicked, this, [this] {
-        if (!command_access_granted(stored_hash_, ss(pole_haslo_->text()))) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool ok = command_access_granted(stored_hash_, ss(pole_haslo_->text()));
+        QApplication::restoreOverrideCursor();
+        if (!ok) return;
         granted_ = true;
         pole_haslo_->clear();
         accept();
