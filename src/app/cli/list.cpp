@@ -1,7 +1,10 @@
 // orb-tarif-cli list TABLE [--order N] [--desc] [--fields F1,F2,...] [--deleted]:
 // the records of a container table in tag order N (0 = record order) as TSV
 // with a header line of field names. With --deleted the deleted records are
-// listed too, marked by a first column "*".
+// listed too, marked by a first column "*" (its header cell is "*" as well,
+// its cell empty for a record that is not deleted). Texts are shown without
+// their trailing blanks, numbers with their field's decimals, dates as
+// YYYY.MM.DD, date-times as YYYY.MM.DD hh:mm:ss, empty dates empty.
 #include <charconv>
 
 #include "app/cli/table_access.h"
