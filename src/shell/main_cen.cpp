@@ -16,8 +16,11 @@ main_cen_outcome main_cen(context& ctx, work_screens& screens, std::string_view 
     if (ctx.glob_log.empty()) {
         bool logged = hooks.ask_pas && hooks.ask_pas(ctx);
         if (!logged || ctx.glob_log.empty()) {
-            ctx.note->message("Nic z tego...", "Błędne logowanie...", msg_icon::stop,
-                              msg_buttons::ok, 4000);
+            // A login form that ended the run has said so already.
+            if (!ctx.ending) {
+                ctx.note->message("Nic z tego...", "Błędne logowanie...", msg_icon::stop,
+                                  msg_buttons::ok, 4000);
+            }
             if (hooks.quit) hooks.quit();
             return main_cen_outcome::login_failed;
         }

@@ -5,7 +5,8 @@
 // the letter: "C" price list, "P" vehicles, "S" service.
 //
 // A failed login shows "Błędne logowanie..." (title "Nic z tego...", 4 s)
-// and ends the program through hooks.quit. Nothing else adds a message of
+// unless the login form has ended the run itself (ctx.ending, its own
+// message shown), and ends the program through hooks.quit. Nothing else adds a message of
 // its own: open_all, the handler and check_ver have said what went wrong.
 #pragma once
 

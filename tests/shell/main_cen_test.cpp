@@ -161,6 +161,20 @@ TEST(main_cen, a_failed_login_says_so_and_ends_the_program) {
     EXPECT_EQ(env.note.messages()[0].timeout_ms, 4000);
 }
 
+TEST(main_cen, a_login_form_that_ended_the_run_is_not_repeated) {
+    login_env env;
+    env.hooks.ask_pas = [&](context& c) {
+        c.note->message("Nic z tego...", "Błędne logowanie...", msg_icon::stop, msg_buttons::ok,
+                        4000);
+        c.ending = true;
+        return false;
+    };
+    EXPECT_EQ(env.choose("C"), main_cen_outcome::login_failed);
+    EXPECT_EQ(env.quits, 1);
+    EXPECT_EQ(env.note.messages().size(), 1u);
+    EXPECT_EQ(env.screens.opened, "");
+}
+
 TEST(main_cen, refusals_open_nothing_and_ask_no_login) {
     struct c {
         const char* name;
