@@ -226,9 +226,10 @@ bool header_ok(const std::string& path, bool& exists) {
 bool setup_connection(database::impl& d, const std::string& op) {
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
-    if (register_key_functions(d.db) != SQLITE_OK)
-        return !d.report_sqlite(sqlite3_extended_errcode(d.db), "", op, "database::open", __LINE__),
-               false;
+    if (register_key_functions(d.db) != SQLITE_OK) {
+        d.report_sqlite(sqlite3_extended_errcode(d.db), "", op, "database::open", __LINE__);
+        return false;
+    }
     // The schema read is the cheap check that the file is a sound database.
     if (!d.exec("SELECT count(*) FROM sqlite_master", "", op, "database::open", __LINE__))
         return false;

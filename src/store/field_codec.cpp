@@ -36,12 +36,13 @@ double round_decimals(double x, int decimals) {
     const double s = x * p;
     // The scaled value of a decimal like 1.005 lands a hair below .5 in
     // binary; a tolerance of a few units in the last place keeps such halves
-    // rounding away from zero.
+    // rounding away from zero. Where that tolerance reaches a quarter the
+    // scaled value is a whole number already.
     const double t = std::trunc(s);
     const double frac = std::fabs(s - t);
+    const double tol = 8 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(s));
     double r;
-    if (std::fabs(frac - 0.5) <=
-        8 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(s)))
+    if (tol < 0.25 && std::fabs(frac - 0.5) <= tol)
         r = t + (s < 0 ? -1.0 : 1.0);
     else
         r = std::round(s);

@@ -5,9 +5,14 @@
 // OFFSET, so they stay fast on a million records.
 //
 // Writes are checked against the field definitions: texts longer than the
-// width, numbers that do not fit the width with the field's decimals, and
-// values of the wrong type are reported as numeric overflow / bad value to
-// the error handler, and nothing is stored.
+// width (in characters, trailing blanks not counted), numbers that do not fit
+// the width with the field's decimals after rounding half away from zero, and
+// values of the wrong type are reported as numeric overflow to the error
+// handler, and nothing is stored. A field name the table lacks is reported
+// as "variable not found" (err_ext::variable_not_found in error_map.h).
+//
+// A cursor sees other copies' changes when it moves; the values of the
+// current record are those read when it became current.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +45,7 @@ struct row {
 };
 
 class table {
-public:
+  public:
     virtual ~table() = default;
 
     virtual const table_def& def() const = 0;  // the stored structure
@@ -58,21 +63,28 @@ public:
     virtual void set_show_deleted(bool show) = 0;
 
     // Movement. After a move past the last (first) record eof (bof) is true
-    // and there is no current record.
+    // and there is no current record; on a table with no visible record
+    // go_top and go_bottom set both. go reaches a record by its number even
+    // when it is deleted or outside the filter.
     virtual void go_top() = 0;
     virtual void go_bottom() = 0;
     virtual bool go(int64_t recno) = 0;  // false when there is no such record
-    // Moves n records in the current order (negative: backwards); returns the
-    // number actually moved.
+    // Moves n records in the current order (negative: backwards) and returns
+    // how many records it passed onto. When fewer than |n| remain it ends
+    // past the end (eof) or before the start (bof). From eof a backward skip
+    // starts at the last record, from bof a forward one at the first.
     virtual int64_t skip(int64_t n = 1) = 0;
     virtual bool eof() const = 0;
     virtual bool bof() const = 0;
     virtual int64_t recno() const = 0;  // 0 when there is no current record
 
     // Seek in the current order (order > 0): positions on the first record
-    // whose key starts with prefix and returns true; otherwise, with
-    // near=false, goes to eof and returns false, and with near=true stays on
-    // the first record whose key is greater (eof when none).
+    // (in that order, so the greatest matching key when descending) whose key
+    // starts with prefix and returns true; otherwise, with near=false, goes
+    // to eof and returns false, and with near=true stays on the record that
+    // follows in the order (eof when none). Keys are fixed-width texts: a
+    // prefix with trailing blanks matches only keys with those blanks. In
+    // order 0 seek reports "index tag not found" and returns false.
     virtual bool seek(std::string_view key_prefix, bool near = false) = 0;
     // The key of the current record in the current order ("" in order 0).
     virtual std::string key() const = 0;
@@ -95,17 +107,19 @@ public:
     virtual bool replace(const record& fields) = 0;
     virtual bool append(const record& fields) = 0;
     virtual bool append_blank() = 0;
-    virtual bool remove() = 0;   // sets the deletion mark of the current record
-    virtual bool recall() = 0;   // clears it
-    // Exclusive use only: drop the deleted records / all records.
+    virtual bool remove() = 0;  // sets the deletion mark of the current record
+    virtual bool recall() = 0;  // clears it
+    // Exclusive use only (else reported, err_ext::exclusive_required): drop
+    // the deleted records, numbering the rest 1..n again / all records.
     virtual bool pack() = 0;
     virtual bool zap() = 0;
 
-    // Every record, deleted ones included.
+    // Every record, deleted ones included (an exact count).
     virtual int64_t reccount() const = 0;
 
-    // Up to n rows from the current record on in the current order (n < 0:
-    // backwards), without moving; for grids.
+    // Up to n rows from the current record on (it first) in the current
+    // order (n < 0: backwards, in the order walked), without moving; from eof
+    // a backward window holds the last records. For grids.
     virtual std::vector<row> fetch(int n) const = 0;
     // A rough position of the current record in the current order, 0..1,
     // for proportional scroll bars (never a full count).

@@ -100,11 +100,19 @@ TEST_F(fields_test, NumbersAreRoundedHalfAwayFromZeroToTheirDecimals) {
         double in, stored;
     };
     const round_case cases[] = {
-        {"CENA", 1.005, 1.01},   {"CENA", 2.675, 2.68},
-        {"CENA", -1.005, -1.01}, {"CENA", 0.125, 0.13},
-        {"CENA", 1.0049, 1.0},   {"CENA", -0.004, 0.0},
-        {"CALK", 2.5, 3.0},      {"CALK", -2.5, -3.0},
-        {"CALK", 0.49999, 0.0},  {"KURS", 4.123456785, 4.12345679},
+        {"CENA", 1.005, 1.01},
+        {"CENA", 2.675, 2.68},
+        {"CENA", -1.005, -1.01},
+        {"CENA", 0.125, 0.13},
+        {"CENA", 1.0049, 1.0},
+        {"CENA", -0.004, 0.0},
+        {"CALK", 2.5, 3.0},
+        {"CALK", -2.5, -3.0},
+        {"CALK", 0.49999, 0.0},
+        {"KURS", 4.123456785, 4.12345679},
+        {"KURS", 5000000.0, 5000000.0},
+        {"KURS", -99999999.0, -99999999.0},
+        {"KURS", 1234567890.5, 1234567890.5},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(t->append({{c.field, c.in}})) << c.in;
