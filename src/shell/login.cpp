@@ -50,11 +50,4 @@ void clear_login(context& ctx) {
     ctx.glob_naz.clear();
 }
 
-void login_failed(context& ctx) {
-    if (ctx.note)
-        ctx.note->message("Nic z tego...", "Błędne logowanie...", msg_icon::stop, msg_buttons::ok,
-                          4000);
-    ctx.ending = true;
-}
-
 }  // namespace orb::shell

@@ -35,8 +35,4 @@ bool apply_login(context& ctx, std::string_view typed_code, std::string_view typ
 // Clears glob_log, glob_im and glob_naz: nobody is logged in.
 void clear_login(context& ctx);
 
-// After a failed login: "Błędne logowanie..." titled "Nic z tego..." with a
-// 4-second time-out, then ctx.ending is set so the caller ends the program.
-void login_failed(context& ctx);
-
 }  // namespace orb::shell

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "shell/password_hash.h"
-#include "support/recording_notifier.h"
 
 namespace orb::shell {
 namespace {
@@ -95,19 +94,6 @@ TEST(login, names_are_trimmed_when_set) {
     EXPECT_EQ(ctx.glob_im, "Jan");
     EXPECT_EQ(ctx.glob_naz, "Kowalski");
     EXPECT_EQ(login_name_label(ctx.profile, "AB"), "Jan Kowalski");
-}
-
-TEST(login, failure_says_so_and_ends_the_run) {
-    context ctx;
-    test::recording_notifier note;
-    ctx.note = &note;
-    login_failed(ctx);
-    EXPECT_TRUE(ctx.ending);
-    const auto msgs = note.messages();
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].title, "Nic z tego...");
-    EXPECT_EQ(msgs[0].text, "Błędne logowanie...");
-    EXPECT_EQ(msgs[0].timeout_ms, 4000);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ask_pas: the login form, one attempt, and the end of the run on failure.
+// ask_pas: the login form and its one attempt.
 #include "shell/ui/login_form.h"
 
 #include "shell/login.h"
@@ -9,14 +9,10 @@ namespace orb::shell::ui {
 
 bool ask_pas(orb::shell::context& ctx, QWidget* parent) {
     clear_login(ctx);
-    bool ok = false;
-    {
-        ask_has form(ctx.profile, parent);
-        form.exec();
-        ok = apply_login(ctx, ss(form.login_text()), ss(form.password_text()));
-        form.forget_password();
-    }
-    if (!ok) login_failed(ctx);
+    ask_has form(ctx.profile, parent);
+    form.exec();
+    const bool ok = apply_login(ctx, ss(form.login_text()), ss(form.password_text()));
+    form.forget_password();
     return ok;
 }
 

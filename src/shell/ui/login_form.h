@@ -7,11 +7,11 @@
 // button). It then takes the first account, in account order, whose trimmed
 // code equals the trimmed login field and whose password matches the
 // password field, and sets glob_log, glob_im and glob_naz from it.
-// There is one attempt: when no account matches (glob_log stays empty) it
-// shows "Błędne logowanie..." titled "Nic z tego..." (4 s time-out) through
-// ctx.note, sets ctx.ending and returns false; the caller ends the program
-// and shows nothing more. Returns true when an operator is logged in.
-// has_status is not changed. The password is never shown, kept or logged.
+// Returns true when an operator is logged in. There is one attempt: when no
+// account matches, glob_log stays empty and the result is false; the caller
+// (main_cen) then shows "Błędne logowanie..." and ends the program, so
+// ask_pas itself shows no message. has_status is not changed. The password
+// is never shown, kept or logged.
 #pragma once
 
 #include "shell/context.h"

@@ -85,21 +85,9 @@ TEST(login_form, one_attempt_against_the_accounts) {
         EXPECT_EQ(ctx.glob_log, c.log);
         EXPECT_EQ(ctx.glob_im, c.im);
         EXPECT_EQ(ctx.glob_naz, c.naz);
-        EXPECT_EQ(ctx.ending, !ok);
-        const auto msgs = note.messages();
-        if (ok) {
-            EXPECT_TRUE(msgs.empty());
-        } else {
-            ASSERT_EQ(msgs.size(), 1u);
-            EXPECT_EQ(msgs[0].title, "Nic z tego...");
-            EXPECT_EQ(msgs[0].text, "Błędne logowanie...");
-            EXPECT_EQ(msgs[0].timeout_ms, 4000);
-        }
-        for (const auto& m : note.calls) {
-            if (*c.password) {
-                EXPECT_EQ(m.text.find(c.password), std::string::npos);
-            }
-        }
+        // The caller tells a failure and ends the run; the form says nothing.
+        EXPECT_TRUE(note.calls.empty());
+        EXPECT_FALSE(ctx.ending);
     }
 }
 
