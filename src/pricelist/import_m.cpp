@@ -1,0 +1,47 @@
+// Type "M": blocks of 148 bytes (146 characters of data, CR LF).
+//   1 flag, 2-19 code, 22-54 name, 55-79 foreign-language name, 88-101
+//   retail price, 102-115 purchase price, 116-125 weight, 126-131 market
+//   code, 132-137 and 138-143 packaging quantities, 144 fixed-price mark,
+//   145-146 group. A blank name takes the foreign-language name. The list
+//   is priced from CENA_D, so CENA is not written.
+#include "common/codepage.h"
+#include "pricelist/import_format.h"
+#include "pricelist/import_text.h"
+
+namespace orb::pricelist {
+
+namespace {
+
+constexpr size_t block = 148;
+
+read_outcome read_m(std::string_view data, const read_env&, item_sink& out) {
+    import_item it;
+    for (size_t at = 0; data.size() - at >= block; at += block) {
+        const std::string_view b = data.substr(at, block);
+        it.code = text_cols(b, 2, 19);
+        it.lookup = it.code;
+        const std::string foreign = text_cols(b, 55, 79);
+        std::string name = text_cols(b, 22, 54);
+        if (is_blank(name)) name = foreign;
+        it.fields = {{"NAZWA", name},
+                     {"NAZWA_BRD", foreign},
+                     {"KOD", text_cols(b, 1, 1)},
+                     {"GRUPA", text_cols(b, 145, 146)},
+                     {"PAKOW_1", read_number(cols(b, 132, 137))},
+                     {"PAKOW_2", read_number(cols(b, 138, 143))},
+                     {"CENA_D", read_number(cols(b, 88, 101))},
+                     {"CENA_T", read_number(cols(b, 102, 115))},
+                     {"WAGA", read_number(cols(b, 116, 125))},
+                     {"KOD_MARKET", text_cols(b, 126, 131)},
+                     {"WYMUSZ", text_cols(b, 144, 144)}};
+        if (!out.unit(&it)) break;
+    }
+    return {};
+}
+
+}  // namespace
+
+extern const import_format format_m{
+    "M", "CENY_MB", "", true, "CENA_D", 18, progress_kind::count_up, read_m};
+
+}  // namespace orb::pricelist

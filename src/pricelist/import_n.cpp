@@ -1,0 +1,33 @@
+// Type "N": fixed-width lines of 201 characters, staged through IMP_NISC.
+//   1-12 code, 13-24 first substitute, 26-37 second substitute, 39-58 name,
+//   130-139 price in hundredths, 150-151 VAT rate; the rest is not stored.
+#include "common/codepage.h"
+#include "pricelist/import_format.h"
+#include "pricelist/import_text.h"
+
+namespace orb::pricelist {
+
+namespace {
+
+read_outcome read_n(std::string_view data, const read_env&, item_sink& out) {
+    out.total(count_lines(data));
+    import_item it;
+    for_each_line(data, [&](std::string_view l) {
+        it.code = text_cols(l, 1, 12);
+        it.lookup = it.code;
+        it.fields = {{"CENA", read_number(cols(l, 130, 139)) / 100},
+                     {"NAZWA", text_cols(l, 39, 58)},
+                     {"ZAMIEN_1", text_cols(l, 13, 24)},
+                     {"ZAMIEN_2", text_cols(l, 26, 37)},
+                     {"VAT", read_number(cols(l, 150, 151))}};
+        return out.unit(&it);
+    });
+    return {};
+}
+
+}  // namespace
+
+extern const import_format format_n{
+    "N", "CENY_NS", "IMP_NISC", false, "", 12, progress_kind::count_down, read_n};
+
+}  // namespace orb::pricelist

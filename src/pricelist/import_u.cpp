@@ -1,0 +1,71 @@
+// Type "U": an Excel 97-2003 workbook, one record per row (the first row
+// included), columns in this order: code (text, up to 20), name (text, up
+// to 50), price, a second price (not stored), discount, purchase price and
+// guaranteed price (numbers with 2 decimals), staged as those columns are.
+#include <cmath>
+#include <cstdio>
+
+#include "common/codepage.h"
+#include "formats/xls_read.h"
+#include "pricelist/import_format.h"
+#include "pricelist/import_text.h"
+
+namespace orb::pricelist {
+
+namespace {
+
+constexpr size_t columns = 7;
+
+std::string cell_text(const formats::xls_cell& c, size_t width) {
+    if (c.kind == formats::xls_cell::text) return utf8_left(c.text_value, width);
+    if (c.kind != formats::xls_cell::number || !std::isfinite(c.number_value)) return {};
+    char buf[64];
+    const double x = c.number_value;
+    if (x == std::floor(x) && std::fabs(x) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", x);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", x);
+    return utf8_left(buf, width);
+}
+
+// A number staged with 2 decimals.
+double cell_number(const formats::xls_cell& c) {
+    double x = 0;
+    if (c.kind == formats::xls_cell::number)
+        x = c.number_value;
+    else if (c.kind == formats::xls_cell::text)
+        x = read_number(c.text_value);
+    if (!std::isfinite(x)) return 0;
+    return std::round(x * 100) / 100;
+}
+
+read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {
+    auto sheet = formats::read_xls_first_sheet_bytes(data, columns);
+    if (!sheet) return {false, "Plik XLS ma błędny format - nie można go wczytać..."};
+    out.total(sheet->rows.size());
+    import_item it;
+    const formats::xls_cell none;
+    for (const auto& row : sheet->rows) {
+        auto at = [&](size_t i) -> const formats::xls_cell& {
+            return i < row.size() ? row[i] : none;
+        };
+        it.code = cell_text(at(0), 20);
+        it.lookup = utf8_pad(utf8_left(it.code, 15), 15);
+        const double price = cell_number(at(2));
+        it.fields = {{"CENA", price},
+                     {"CENA_S", price},
+                     {"NAZWA", cell_text(at(1), 50)},
+                     {"CENA_T", cell_number(at(5))},
+                     {"CENA_G", cell_number(at(6))},
+                     {"RABAT", cell_number(at(4))}};
+        if (!out.unit(&it)) break;
+    }
+    return {};
+}
+
+}  // namespace
+
+extern const import_format format_u{"U",   "CENY_SU", "", false, "", 15, progress_kind::count_down,
+                                    read_u};
+
+}  // namespace orb::pricelist
