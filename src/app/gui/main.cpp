@@ -1,14 +1,17 @@
-// orb-tarif: the desktop program.
+// orb-tarif: the desktop program. It reads no command-line options (Qt's own
+// pass through to QApplication); the start folder is the current folder.
+// Here the shell's start-up gets the forms of the other parts of the program
+// and the openers of the work screens.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
+
+#include "app/gui/forms.h"
+#include "app/gui/screens.h"
+#include "shell/ui/w_cen.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QString::fromUtf8("CENNIK DOSTAWCY (Dravel-ORB_TARIF v.1.14) "));
-    w.menuBar()->addMenu(QString::fromUtf8("1 - CZĘŚCI "));
-    w.resize(750, 60);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("orb-tarif"));
+    orb::shell::shell_options opts;
+    opts.forms = orb::gui::program_forms();
+    return orb::shell::w_cen(std::move(opts), orb::gui::register_screens);
 }

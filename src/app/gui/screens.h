@@ -1,0 +1,15 @@
+// The work screens of the desktop program, registered with the shell under
+// their letters: "C" the price-list screen, "P" the vehicle screen, "S" the
+// service screen. A screen that is not part of the program yet is not
+// registered, and its menu item opens nothing.
+#pragma once
+
+namespace orb::shell {
+class shell_app;
+}
+
+namespace orb::gui {
+
+void register_screens(orb::shell::shell_app& app);
+
+}  // namespace orb::gui
