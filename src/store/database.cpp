@@ -62,14 +62,15 @@ std::string column_sql(const field_def& f) {
     }
 }
 
-// CREATE TABLE for def under sql_name, tag key columns included. The key
-// expressions have been checked already.
-std::string create_sql(const table_def& def, const std::string& sql_name) {
+// CREATE TABLE for def under sql_name, tag key columns included; nullopt
+// when a key expression does not fit the fields.
+std::optional<std::string> create_sql(const table_def& def, const std::string& sql_name) {
     std::string s = "CREATE TABLE " + quote_ident(sql_name) +
                     "(recno INTEGER PRIMARY KEY, _deleted INTEGER NOT NULL DEFAULT 0";
     for (const field_def& f : def.fields) s += ", " + column_sql(f);
     for (const tag_def& t : def.tags) {
         auto k = key_expr::parse(t.expr, def);
+        if (!k) return std::nullopt;
         s += ", " + tag_column(t.name) + " TEXT GENERATED ALWAYS AS (" + k->sql() + ") STORED";
     }
     return s + ")";
@@ -133,10 +134,10 @@ bool database::impl::report(int number, std::string_view table, file_part part,
 
 bool database::impl::report_sqlite(int rc, std::string_view table, const std::string& operation,
                                    const char* procedure, int line) {
-    const int number = error_number_for_sqlite(rc);
+    const char* detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int number = error_number_for_sqlite(rc, detail ? detail : "");
     file_part part = table.empty() ? file_part::container : file_part::data;
     if (rc == SQLITE_CORRUPT_INDEX && !table.empty()) part = file_part::index;
-    const char* detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return report(number, table, part, detail ? detail : "", operation, procedure, line);
 }
 
@@ -366,6 +367,8 @@ std::string col_text(sqlite3_stmt* st, int i) {
              : std::string();
 }
 
+std::string structure_problem(const table_def& def);
+
 std::optional<table_def> read_structure(database::impl& d, const std::string& name) {
     bool found = false;
     const std::string op = "READ STRUCTURE " + name;
@@ -402,6 +405,22 @@ std::optional<table_def> read_structure(database::impl& d, const std::string& na
             },
             name, op, "database::stored_structure", __LINE__))
         return std::nullopt;
+    // A stored structure that could never have been stored, or a key that
+    // does not fit its fields, means the container is damaged.
+    const std::string problem = structure_problem(def);
+    if (!problem.empty()) {
+        d.report(err::table_damaged, name, file_part::data, problem, op,
+                 "database::stored_structure", __LINE__);
+        return std::nullopt;
+    }
+    for (const tag_def& t : def.tags) {
+        auto k = key_expr::parse(t.expr, def);
+        if (!k) {
+            d.report(err::table_damaged, name, file_part::index, k.message(), op,
+                     "database::stored_structure", __LINE__);
+            return std::nullopt;
+        }
+    }
     return def;
 }
 
@@ -486,8 +505,9 @@ bool rebuild_with_tags(database::impl& d, const table_def& old_def, const table_
     d.clear_cache();
     if (!d.exec("SAVEPOINT orb_rebuild", n, op, proc, __LINE__)) return false;
     const std::string cols = column_list(old_def);
+    const auto create = create_sql(new_def, tmp);
     const bool ok = d.exec("DROP TABLE IF EXISTS " + quote_ident(tmp), n, op, proc, __LINE__) &&
-                    d.exec(create_sql(new_def, tmp), n, op, proc, __LINE__) &&
+                    create && d.exec(*create, n, op, proc, __LINE__) &&
                     d.exec("INSERT INTO " + quote_ident(tmp) + "(" + cols + ") SELECT " + cols +
                                " FROM " + quote_ident(n),
                            n, op, proc, __LINE__) &&
@@ -547,7 +567,8 @@ bool database::create_table(const table_def& in) {
     bare.tags.clear();
     impl_->clear_cache();
     if (!impl_->exec("SAVEPOINT orb_create", def.name, op, proc, __LINE__)) return false;
-    const bool ok = impl_->exec(create_sql(bare, def.name), def.name, op, proc, __LINE__) &&
+    const auto create = create_sql(bare, def.name);
+    const bool ok = create && impl_->exec(*create, def.name, op, proc, __LINE__) &&
                     run(*impl_, "INSERT INTO _orb_tables(name, member) VALUES (?, 1)", {def.name},
                         nullptr, def.name, op, proc, __LINE__) &&
                     write_registry(*impl_, bare, op, proc);

@@ -77,12 +77,16 @@ struct database::impl {
 std::unique_ptr<table> make_sqlite_table(database& db, table_def def, access mode,
                                          database::impl::table_lock_handle lock);
 
-// SQL text of a quoted identifier and of a tag's key column.
+// SQL text of a quoted identifier and of a tag's key column. Names are
+// checked when a structure is stored; doubling quotes keeps a name from ever
+// ending the identifier all the same.
 inline std::string quote_ident(std::string_view n) {
-    return "\"" + std::string(n) + "\"";
+    std::string q = "\"";
+    for (char c : n) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
 }
 inline std::string tag_column(std::string_view tag) {
-    return "\"_k_" + std::string(tag) + "\"";
+    return quote_ident("_k_" + std::string(tag));
 }
 
 }  // namespace orb::store

@@ -18,6 +18,8 @@ namespace orb::store {
 //   SQLITE_FULL, SQLITE_IOERR*                -> 1426 cannot create / write the file
 //   SQLITE_CONSTRAINT_CHECK, SQLITE_TOOBIG,
 //   SQLITE_RANGE, SQLITE_MISMATCH             -> 39 value does not fit its field
+//   SQLITE_ERROR "no such table"              -> 1 file does not exist
+//   SQLITE_ERROR "no such column"             -> 12 variable not found
 //   SQLITE_CONSTRAINT (others), SQLITE_ERROR  -> 1426 (the statement could not be carried out)
 // errno value                                -> handler number
 //   EWOULDBLOCK/EAGAIN (flock refused)        -> 108
@@ -63,6 +65,14 @@ int error_number_for_sqlite(int code) {
         default:
             return err::cannot_create;
     }
+}
+
+int error_number_for_sqlite(int code, std::string_view message) {
+    if ((code & 0xff) == SQLITE_ERROR) {
+        if (message.starts_with("no such table")) return err::file_not_found;
+        if (message.starts_with("no such column")) return err_ext::variable_not_found;
+    }
+    return error_number_for_sqlite(code);
 }
 
 int error_number_for_errno(int e) {

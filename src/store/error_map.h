@@ -26,6 +26,10 @@ enum class file_part { data, index, container };
 // The handler's number for an SQLite (extended) result code; 0 for codes that
 // are not errors (SQLITE_OK, SQLITE_ROW, SQLITE_DONE).
 int error_number_for_sqlite(int extended_code);
+// The same, telling apart by SQLite's message the generic errors that name a
+// missing table ("no such table" -> file does not exist) or column ("no such
+// column" -> variable not found).
+int error_number_for_sqlite(int extended_code, std::string_view message);
 // The handler's number for an errno value of a file operation.
 int error_number_for_errno(int errno_value);
 

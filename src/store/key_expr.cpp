@@ -212,7 +212,9 @@ class parser {
 };
 
 std::string quoted(const std::string& name) {
-    return "\"" + name + "\"";
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
 }
 
 std::string sql_of(const node& n, const std::vector<field_def>& fields) {

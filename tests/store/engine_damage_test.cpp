@@ -89,5 +89,45 @@ TEST_F(damage_test, DamageInsideATableIsReportedNamingItsFile) {
     EXPECT_EQ(e.message.substr(0, e.message.find('\'', 6) + 1), "Plik 'CENY.DBF'") << e.message;
 }
 
+// The stored structures are data of the container too: entries that could
+// never have been stored mean damage, reported naming the table's file (its
+// index file for a broken key), and the table is not opened on them.
+TEST(damaged_registry, ImpossibleStructuresAreReportedAsDamage) {
+    struct tamper_case {
+        const char* sql;
+        const char* file;
+    };
+    const tamper_case cases[] = {
+        {"UPDATE _orb_fields SET width = -1 WHERE name = 'NAZWA'", "'CENY.DBF'"},
+        {"UPDATE _orb_fields SET type = 'X' WHERE name = 'NAZWA'", "'CENY.DBF'"},
+        {"UPDATE _orb_fields SET name = 'A\"B' WHERE name = 'NAZWA'", "'CENY.DBF'"},
+        {"UPDATE _orb_tags SET expr = 'upper(brak)' WHERE name = 'ceny1'", "'CENY.CDX'"},
+    };
+    for (const auto& c : cases) {
+        test::recording_sink sink;
+        auto db = database::open_memory(sink);
+        test::create_with_tags(*db, test::ceny_def());
+        ASSERT_TRUE(db->exec_sql(c.sql, nullptr).ok()) << c.sql;
+        EXPECT_EQ(db->open("CENY", access::shared), nullptr) << c.sql;
+        ASSERT_FALSE(sink.reports.empty()) << c.sql;
+        EXPECT_EQ(sink.reports.front().number, err::table_damaged) << c.sql;
+        EXPECT_NE(sink.reports.front().message.find(c.file), std::string::npos)
+            << sink.reports.front().message;
+    }
+}
+
+TEST(damaged_registry, ATableGoneBehindTheEnginesBackIsAMissingFile) {
+    test::recording_sink sink;
+    auto db = database::open_memory(sink);
+    test::create_with_tags(*db, test::ceny_def());
+    auto t = db->open("CENY", access::shared);
+    ASSERT_TRUE(t->append_blank());
+    ASSERT_TRUE(db->exec_sql("DROP TABLE CENY", nullptr).ok());
+    t->go_top();
+    EXPECT_TRUE(t->eof());
+    ASSERT_FALSE(sink.reports.empty());
+    EXPECT_EQ(sink.reports.back().number, err::file_not_found);
+}
+
 }  // namespace
 }  // namespace orb::store
