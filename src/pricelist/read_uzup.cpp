@@ -1,0 +1,219 @@
+#include "pricelist/read_uzup.h"
+
+#include <cmath>
+#include <optional>
+
+#include "common/atomic_file.h"
+#include "common/codepage.h"
+#include "pricelist/dbf_field_value.h"
+#include "pricelist/import_pair.h"
+#include "pricelist/work_table.h"
+#include "shell/settings_groups.h"
+#include "store/field_codec.h"
+#include "store/key_expr.h"
+
+namespace orb::pricelist {
+
+namespace {
+
+constexpr int message_ms = 4000;
+constexpr size_t companion_line_max = 50;
+
+std::string trimmed(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return "";
+    const auto e = s.find_last_not_of(" \t");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::optional<size_t> field_index(const std::vector<formats::dbf_field>& fields,
+                                  std::string_view name) {
+    const std::string want = upper(name);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (upper(fields[i].name) == want) return i;
+    return std::nullopt;
+}
+
+// A field copied from the update record into the item.
+struct copied_field {
+    size_t from;                 // position in the update record
+    const store::field_def* to;  // field of the basic list
+};
+
+// The index of an update record as the basic list stores it, or nullopt
+// when it is 0 or does not fit the list's INDEKS field.
+std::optional<double> usable_indeks(const formats::dbf_value& v, const store::field_def& f) {
+    const double x = std::round(dbf_number(v));
+    if (x == 0) return std::nullopt;
+    const double limit = std::pow(10.0, f.width);
+    if (x >= limit || x <= -limit / 10) return std::nullopt;
+    return x;
+}
+
+}  // namespace
+
+result<std::vector<std::string>> parse_companion(std::string_view bytes) {
+    std::vector<std::string> names;
+    size_t pos = 0;
+    while (pos <= bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find('\0') != std::string_view::npos || line.size() > companion_line_max)
+            return status::failure("Plik opisu uzupełnienia nie jest plikiem tekstowym");
+        std::string name = trimmed(decode(line, codepage::cp1250));
+        if (!name.empty()) names.push_back(upper(name));
+        pos = end + 1;
+    }
+    return names;
+}
+
+status merge_update(store::table& ceny, formats::dbf_reader& update,
+                    const std::vector<std::string>& fields, update_counts& counts, int batch) {
+    const auto& src = update.header().fields;
+    const auto ix_indeks = field_index(src, "INDEKS");
+    const auto ix_kod = field_index(src, "KOD_PROD");
+    if (!ix_indeks || !ix_kod)
+        return status::failure("Tabela " + update.header().path + " nie ma pól INDEKS i KOD_PROD");
+    const store::table_def& def = ceny.def();
+    const store::field_def* indeks_def = def.field("INDEKS");
+    if (!indeks_def || def.tags.size() < 3 || !def.field("CENA") || !def.field("CENAS"))
+        return status::failure("Tabela " + def.name + " nie ma struktury cennika podstawowego");
+    auto key = store::key_expr::parse(def.tags[2].expr, def);
+    if (!key) return key.error();
+    size_t indeks_pos = 0;
+    std::vector<store::value> key_values;
+    for (size_t i = 0; i < def.fields.size(); ++i) {
+        key_values.push_back(store::blank_value(def.fields[i]));
+        if (&def.fields[i] == indeks_def) indeks_pos = i;
+    }
+    if (!ceny.set_order(3)) return status::failure("Brak znacznika indeksu tabeli " + def.name);
+
+    // INDEKS is the key and CENA is set from CENAS after the copy, so
+    // neither is copied on its own.
+    std::vector<copied_field> copied;
+    std::optional<size_t> copied_cenas;
+    for (const std::string& name : fields) {
+        const auto from = field_index(src, name);
+        const store::field_def* to = def.field(name);
+        if (!from || !to || to->name == "INDEKS" || to->name == "CENA") continue;
+        bool twice = false;
+        for (const auto& c : copied) twice = twice || c.to == to;
+        if (twice) continue;
+        if (to->name == "CENAS") copied_cenas = copied.size();
+        copied.push_back({*from, to});
+    }
+
+    store::database& db = ceny.db();
+    bool conversion_reported = false;
+    int in_batch = 0;
+    db.begin();
+    formats::dbf_record rec;
+    store::record out;
+    status outcome = status::success();
+    while (update.next(rec)) {
+        ++counts.read;
+        if (rec.deleted || rec.values.size() < src.size()) {
+            ++counts.skipped;
+            continue;
+        }
+        const auto indeks = usable_indeks(rec.values[*ix_indeks], *indeks_def);
+        if (!indeks || trimmed(dbf_text(rec.values[*ix_kod])).empty()) {
+            ++counts.skipped;
+            continue;
+        }
+        out.clear();
+        std::optional<double> cenas;
+        for (size_t i = 0; i < copied.size(); ++i) {
+            auto v = dbf_field_value(rec.values[copied[i].from], *copied[i].to);
+            if (!v) {
+                // Reported once: a table with a wrongly typed field would
+                // otherwise report every one of its records.
+                if (!conversion_reported)
+                    db.errors().report({err::numeric_overflow, v.message(), "read_uzup",
+                                        "merge_update", __LINE__});
+                conversion_reported = true;
+                continue;
+            }
+            if (copied_cenas && i == *copied_cenas) cenas = std::get<double>(*v);
+            out.push_back({copied[i].to->name, std::move(*v)});
+        }
+        key_values[indeks_pos] = *indeks;
+        const bool found = ceny.seek(key->eval(key_values));
+        if (!cenas) cenas = found ? ceny.number("CENAS") : 0.0;
+        out.push_back({"CENA", *cenas});
+        bool written;
+        if (found) {
+            written = ceny.replace(out);
+            ++counts.updated;
+        } else {
+            out.insert(out.begin(), {"INDEKS", *indeks});
+            written = ceny.append(out);
+            ++counts.added;
+        }
+        if (!written) {
+            outcome = status::failure("Nie zapisano pozycji o indeksie " +
+                                      std::to_string(static_cast<long long>(*indeks)) +
+                                      " w tabeli " + def.name);
+            break;
+        }
+        if (++in_batch >= batch) {
+            db.commit();
+            db.begin();
+            in_batch = 0;
+        }
+    }
+    db.commit();
+    if (outcome && !update.error()) outcome = update.error();
+    return outcome;
+}
+
+bool read_uzup(orb::shell::context& ctx) {
+    notifier& note = *ctx.note;
+    const std::string folder = ctx.sys_dir + "import";
+    const auto pair = newest_pair(folder, "??????????????_INFO.*");
+    if (!pair) {
+        note.message("Nic z tego...", "Brak plików z uzupełnieniem katalogu...",
+                     msg_icon::exclamation, msg_buttons::ok, message_ms);
+        return false;
+    }
+    std::optional<std::vector<std::string>> fields;
+    if (!pair->dbf.empty() && !pair->drl.empty()) {
+        auto bytes = read_file(pair->drl);
+        if (bytes) {
+            auto names = parse_companion(*bytes);
+            if (names) fields = std::move(*names);
+        }
+    }
+    if (!fields) {
+        note.message("Wykonaj transfer ponownie...",
+                     "Brak wszystkich plików z uzupełnieniem katalogu...", msg_icon::exclamation,
+                     msg_buttons::ok, message_ms);
+        return false;
+    }
+    auto reader = formats::dbf_reader::open(pair->dbf);
+    if (!reader || !field_index((*reader)->header().fields, "INDEKS") ||
+        !field_index((*reader)->header().fields, "KOD_PROD")) {
+        note.message("Nic z tego...", "Błąd otwarcia pliku źródłowego...", msg_icon::stop,
+                     msg_buttons::ok, message_ms);
+        return false;
+    }
+    work_table ceny(ctx, "CENY_XX", "UZP_CEN");
+    if (!ceny.get()) return false;
+    update_counts counts;
+    status st = merge_update(*ceny.get(), **reader, *fields, counts);
+    if (!st) {
+        if (ctx.errors)
+            ctx.errors->report({err::table_damaged, st.message(), "read_uzup", "read_uzup", 0});
+        return false;
+    }
+    // The whole update has been read: its stamp is the one last read in.
+    ctx.settings.set("akt_uzup", shell::setting_value::of_text(utf8_left(pair->stem, 14)));
+    status saved = shell::save_group_of(ctx.settings, "akt_uzup", ctx.cur_dir, ctx.sys_dir);
+    if (!saved && ctx.errors)
+        ctx.errors->report({err::cannot_create, saved.message(), "save akt_u", "read_uzup", 0});
+    return true;
+}
+
+}  // namespace orb::pricelist
