@@ -1,0 +1,133 @@
+// The price-list grid's model: a read-only table model over the cursor of
+// the list table (CEN_ZEW), which never loads the list and never counts it.
+//
+// Design. Rows are read from the cursor in windows of consecutive records
+// (fetch(n) after a seek or a go), at most a few windows are kept, and a
+// window is read only when the view asks for a row outside them. Two modes:
+//
+//  - small list (fewer rows than small_list, found by one bounded fetch from
+//    the top when the list is bound): every row is held; row i is the i-th
+//    record in the current order, rowCount is exact.
+//  - large list: a virtual row space of rowCount = an estimate (the span of
+//    record numbers, two indexed look-ups). Row 0 is the first record and
+//    the last row the last one. The view's scroll bar is therefore
+//    proportional, like position_estimate. A row next to a held window is
+//    read by continuing that window (keyset: after its last key or before
+//    its first); any other row is a jump: its fraction of the row space
+//    becomes a key between the first and last keys, sought with near=true,
+//    and a window is read around it. When a window runs into the start or
+//    the end of the list the row space is corrected (rows before the first
+//    record or after the last are removed, posted to the event loop, never
+//    during painting), so the view never shows rows that are not there.
+//
+// The cursor's own current record is the screen's: every read puts it back
+// where it was (go by record number), so the model never moves the item the
+// record display shows. show_current places a window around the cursor's
+// record and answers its row, for the view to scroll to after a search or a
+// sort. Rows of a table with substitute colours (the basic list) are yellow
+// when the item has a ZAMIEN pair and light grey otherwise.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "pricelist/list_types.h"
+#include "store/table.h"
+
+namespace orb::pricelist {
+
+class list_model : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    struct options {
+        int window = 128;        // rows read per window
+        int small_list = 2000;   // lists below this many rows are held whole
+        int kept_windows = 6;    // at most this many windows are held
+    };
+
+    explicit list_model(QObject* parent = nullptr);
+    list_model(options o, QObject* parent);
+
+    // Binds the grid to the list table t with the columns of type; currency
+    // is what the "Wal." columns show; zamien (may be null) colours the rows
+    // of a type with substitute colours. t == nullptr empties the grid. The
+    // model does not own the tables; bind(nullptr, ...) or clear() before
+    // they close.
+    void bind(store::table* t, const list_type* type, std::string currency,
+              store::table* zamien = nullptr);
+    void clear();
+
+    // Rebuilds the rows around the cursor's current record (after a search,
+    // a sort or a change of the list) and answers its row, -1 when the
+    // cursor is on no record.
+    int show_current();
+    // Forgets every held row (the rows shown are read again when painted).
+    void refresh();
+
+    // The record number shown in a row (0 when the row shows none), and the
+    // cursor moved onto it (false when there is none), for a click.
+    int64_t recno_at(int row) const;
+    bool go_row(int row);
+
+    bool is_virtual() const { return virtual_; }
+    // Counters for tests and benchmarks: records read, windows read.
+    int64_t rows_read() const { return rows_read_; }
+    int windows_read() const { return windows_read_; }
+    int held_rows() const;
+
+    static QColor substitute_colour() { return QColor(Qt::yellow); }
+    static QColor plain_colour() { return QColor(Qt::lightGray); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    struct held_row {
+        int64_t recno = 0;
+        std::vector<store::value> values;
+        bool substitutes = false;
+    };
+    // A run of consecutive records shown in rows first .. first + rows - 1.
+    struct window {
+        int first = 0;
+        std::vector<held_row> rows;
+        bool at_start = false;  // rows[0] is the first record
+        bool at_end = false;    // rows.back() is the last record
+    };
+
+    const held_row* find_row(int row) const;
+    const held_row* load_row(int row) const;
+    void place_jump(int row) const;
+    void extend_after(window& w) const;
+    void extend_before(window& w) const;
+    void adopt(window w) const;
+    void request_fix() const;
+    void apply_fix();
+    std::vector<held_row> read(int n) const;
+    void restore(int64_t recno, bool eof) const;
+    std::string seek_key_for(double fraction) const;
+
+    options opt_;
+    store::table* t_ = nullptr;
+    store::table* zamien_ = nullptr;
+    const list_type* type_ = nullptr;
+    std::string currency_;
+    bool virtual_ = false;
+    int row_count_ = 0;
+    mutable std::deque<window> windows_;
+    mutable int64_t rows_read_ = 0;
+    mutable int windows_read_ = 0;
+    mutable bool fix_pending_ = false;
+    mutable int fix_remove_front_ = 0;  // rows before the first record
+    mutable int fix_end_row_ = -1;      // row after the last record, -1 none
+};
+
+}  // namespace orb::pricelist
