@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -371,6 +372,20 @@ TEST_F(store_processes, a_damaged_container_is_reported_never_read_as_data) {
             EXPECT_EQ(o.out.find("P1"), std::string::npos) << args[0] << ": " << o.out;
         }
     }
+}
+
+TEST_F(store_processes, damage_met_in_the_middle_of_a_listing_makes_it_fail) {
+    make_container(20000);
+    const fs::path file = dir.path() / "CEN.db";
+    // One page in the middle of the file: records of the table, found only
+    // when the listing reaches them.
+    const auto page = (fs::file_size(file) / 4096 / 2) * 4096;
+    overwrite(file, page + 100, std::string(3000, '\x5a'));
+    outcome o = cli({"list", "TOWARY", "--fields", "NR"}, "middle", 30s);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("Zamykanie po awarii..."), std::string::npos) << o.err;
+    const auto lines = std::count(o.out.begin(), o.out.end(), '\n');
+    EXPECT_LT(lines, 20001) << "the listing went on past the damage";
 }
 
 }  // namespace
