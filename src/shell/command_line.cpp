@@ -31,10 +31,11 @@ std::string cell(const std::string& v) {
 
 }  // namespace
 
-std::string format_rows(const std::vector<std::vector<std::string>>& rows, size_t max_rows) {
+std::string format_rows(const std::vector<std::vector<std::string>>& rows, size_t total) {
     if (rows.empty()) return "";
     const size_t ncol = rows.front().size();
-    const size_t shown = std::min(rows.size() - 1, max_rows);
+    const size_t shown = rows.size() - 1;
+    total = std::max(total, shown);
     std::vector<std::vector<std::string>> cells;
     std::vector<size_t> width(ncol, 0);
     for (size_t r = 0; r <= shown; ++r) {
@@ -62,9 +63,8 @@ std::string format_rows(const std::vector<std::vector<std::string>>& rows, size_
     }
     out += "\n" + rule;
     for (size_t r = 1; r < cells.size(); ++r) put(cells[r]);
-    const size_t left = rows.size() - 1 - shown;
-    if (left > 0) out += "\n(pominięto wierszy: " + std::to_string(left) + ")";
-    out += "\n(wierszy: " + std::to_string(rows.size() - 1) + ")";
+    if (total > shown) out += "\n(pominięto wierszy: " + std::to_string(total - shown) + ")";
+    out += "\n(wierszy: " + std::to_string(total) + ")";
     return out;
 }
 
@@ -100,12 +100,21 @@ bool command_line::execute(std::string_view line) {
         auto db = store::database::open_container(ctx_.sys_dir, ctx_.glob_sys,
                                                   store::access::shared, false, sink);
         if (!db) return false;
+        // Only the rows the log shows are kept; the others are counted.
         std::vector<std::vector<std::string>> rows;
-        const status st = db->exec_sql(
-            command, [&](const std::vector<std::string>& row) { rows.push_back(row); });
+        size_t total = 0;
+        bool header = true;
+        const status st = db->exec_sql(command, [&](const std::vector<std::string>& row) {
+            if (!header) {
+                ++total;
+                if (rows.size() > max_shown_rows) return;
+            }
+            header = false;
+            rows.push_back(row);
+        });
         db.reset();
         if (st) {
-            log_ += format_rows(rows, max_shown_rows);
+            log_ += format_rows(rows, total);
             return true;
         }
         if (sink.count != before || ctx_.ending) return false;

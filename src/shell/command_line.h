@@ -10,8 +10,9 @@
 //     line joins the end of the history;
 //   - a query's rows follow in the log as a small table: the column names,
 //     a rule, then one line per row, columns padded to their widest value;
-//     more than max_shown_rows rows are cut with a line saying how many
-//     were left out;
+//     only the first max_shown_rows rows are kept and shown, the others
+//     counted and said to be left out, so a query over a large table costs
+//     no memory;
 //   - a statement that fails goes to the error handler (ctx.errors) with
 //     the engine's message, number command_error, unless the store has
 //     reported the condition itself (a lock refused, a damaged container),
@@ -53,7 +54,8 @@ class command_line {
     std::string log_;
 };
 
-// The rows of a query (the column names first) as the log shows them.
-std::string format_rows(const std::vector<std::vector<std::string>>& rows, size_t max_rows);
+// The rows of a query (the column names first) as the log shows them;
+// total is how many rows the query gave (more than shown when it was cut).
+std::string format_rows(const std::vector<std::vector<std::string>>& rows, size_t total);
 
 }  // namespace orb::shell

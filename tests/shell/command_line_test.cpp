@@ -130,18 +130,29 @@ TEST_F(command_line_test, the_handlers_answer_decides_what_follows) {
     EXPECT_EQ(sink.seen.size(), 1u);
 }
 
+TEST_F(command_line_test, a_large_query_shows_its_first_rows_and_counts_the_rest) {
+    command_line cl(ctx);
+    ASSERT_TRUE(
+        cl.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 20000) SELECT i FROM n"));
+    const std::string& log = cl.log();
+    EXPECT_NE(log.find("\n500\n(pominięto wierszy: 19500)\n(wierszy: 20000)"), std::string::npos)
+        << log.substr(log.size() > 200 ? log.size() - 200 : 0);
+    EXPECT_EQ(log.find("\n501\n"), std::string::npos);
+}
+
 TEST(command_line_rows, long_results_are_cut_and_cells_kept_on_one_line) {
     std::vector<std::vector<std::string>> rows{{"A", "B"}};
-    for (int i = 0; i < 5; ++i) rows.push_back({std::to_string(i), "x\ny"});
-    EXPECT_EQ(format_rows(rows, 3),
+    for (int i = 0; i < 3; ++i) rows.push_back({std::to_string(i), "x\ny"});
+    EXPECT_EQ(format_rows(rows, 5),
               "\nA | B\n--+----\n0 | x y\n1 | x y\n2 | x y\n(pominięto wierszy: 2)\n(wierszy: 5)");
     // Widths count characters, not bytes; a very long value is shortened.
     const std::vector<std::vector<std::string>> polish{
         {"NAZWA", "N"}, {"Łódź", "1"}, {std::string(100, 'z'), "2"}};
-    const std::string out = format_rows(polish, 10);
+    const std::string out = format_rows(polish, 2);
     EXPECT_NE(out.find("\nŁódź" + std::string(56, ' ') + " | 1"), std::string::npos) << out;
     EXPECT_NE(out.find(std::string(57, 'z') + "... | 2"), std::string::npos) << out;
-    EXPECT_EQ(format_rows({}, 10), "");
+    EXPECT_EQ(format_rows({}, 0), "");
 }
 
 }  // namespace
