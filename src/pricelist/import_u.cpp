@@ -9,6 +9,7 @@
 #include "formats/xls_read.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "store/field_codec.h"
 
 namespace orb::pricelist {
 
@@ -36,7 +37,7 @@ double cell_number(const formats::xls_cell& c) {
     else if (c.kind == formats::xls_cell::text)
         x = read_number(c.text_value);
     if (!std::isfinite(x)) return 0;
-    return std::round(x * 100) / 100;
+    return store::round_decimals(x, 2);
 }
 
 read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {
