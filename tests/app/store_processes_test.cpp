@@ -247,6 +247,10 @@ TEST_F(store_processes, a_table_held_exclusively_keeps_the_other_copy_out_withou
     }
     EXPECT_EQ(l.out, "");  // not even a header line
     EXPECT_LT(took, 25s);
+    // tables still lists it, with no record count, and says it failed.
+    outcome t = cli({"tables"}, "tables", 30s);
+    EXPECT_EQ(t.status, 1) << t.err;
+    EXPECT_EQ(t.out, "TOWARY\t3\t30\t\ttowary1,towary2\n");
 
     EXPECT_EQ(holder.let_go(), 0);
     outcome after = cli({"list", "TOWARY", "--fields", "NR"}, "after");
