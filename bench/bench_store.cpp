@@ -34,12 +34,12 @@ constexpr int records = 1'000'000;
 store::table_def ceny_xx() {
     if (auto d = store::find_table("CENY_XX"); d && !d->tags.empty()) return *d;
     store::table_def d{"CENY_XX", {}, {}};
-    const char* spec[] = {"INDEKS,N,8",     "KOD_PROD,C,20",   "NAZWA,C,50", "NAZWA_BRD,C,50",
-                          "PRODUCENT,C,10", "KOD_DOSTAW,C,20", "VAT,N,2",    "PKWIU,C,20",
-                          "JEDN_MIARY,C,6", "GRUPA,C,2",       "FLAGA,C,1",  "WAGA,N,12,3",
-                          "TYP_ZAM,C,3",    "CENAD,N,12,3",    "WALUTA,C,3", "CENAS,N,12,3",
-                          "CENAR,N,12,3",   "STAN,N,16,3",     "CENA,N,12,3"};
-    for (const char* s : spec) d.fields.push_back(*store::parse_structure_entry(s));
+    const char* entries[] = {"INDEKS,N,8",     "KOD_PROD,C,20",   "NAZWA,C,50", "NAZWA_BRD,C,50",
+                             "PRODUCENT,C,10", "KOD_DOSTAW,C,20", "VAT,N,2",    "PKWIU,C,20",
+                             "JEDN_MIARY,C,6", "GRUPA,C,2",       "FLAGA,C,1",  "WAGA,N,12,3",
+                             "TYP_ZAM,C,3",    "CENAD,N,12,3",    "WALUTA,C,3", "CENAS,N,12,3",
+                             "CENAR,N,12,3",   "STAN,N,16,3",     "CENA,N,12,3"};
+    for (const char* s : entries) d.fields.push_back(*store::parse_structure_entry(s));
     d.tags = {{"ceny_xx", "ceny_xx1", "upper(kod_prod)"},
               {"ceny_xx", "ceny_xx2", "upper(nazwa)"},
               {"ceny_xx", "ceny_xx3", "str(indeks,8)"}};

@@ -128,7 +128,7 @@ TEST_F(store_cli, list_shows_records_in_the_order_asked) {
 struct refusal {
     std::vector<std::string> args;
     int status;
-    std::string err;  // part of what standard error says
+    std::string err;  // a piece of what standard error says
 };
 
 TEST_F(store_cli, bad_requests_are_refused_with_their_status) {
