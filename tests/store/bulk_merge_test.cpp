@@ -1,0 +1,163 @@
+// The keyed merge of imports: the record it finds for a key (by index probe
+// or from the key map, which must agree), unchanged records left alone, the
+// old value carried over, bad values refused, and committed batches.
+#include "store/bulk_merge.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace orb::test {
+namespace {
+
+using store::merge_outcome;
+using store::value;
+
+store::table_def list_def() {
+    store::table_def d;
+    d.name = "LISTA";
+    d.fields = {fld("KOD_PROD", 'C', 10), fld("NAZWA", 'C', 20), fld("CENA", 'N', 10, 2),
+                fld("CENA_OLD", 'N', 10, 2)};
+    d.tags = {{"lista", "lista1", "upper(kod_prod)"}, {"lista", "lista2", "upper(nazwa)"}};
+    return d;
+}
+
+store::merge_spec spec(size_t key_length = 10) {
+    store::merge_spec s;
+    s.table = "LISTA";
+    s.key_length = key_length;
+    s.written = {"NAZWA", "CENA", "CENA_OLD"};
+    s.on_insert = {"KOD_PROD"};
+    s.old_from = "CENA";
+    s.old_into = "CENA_OLD";
+    return s;
+}
+
+std::string pad(std::string s, size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+struct bulk_merge_test : engine_test {
+    std::unique_ptr<store::table> t;
+    void SetUp() override {
+        engine_test::SetUp();
+        t = make(list_def());
+        ASSERT_TRUE(t);
+    }
+    void add(const std::string& code, const std::string& name, double price) {
+        ASSERT_TRUE(t->append({{"KOD_PROD", code}, {"NAZWA", name}, {"CENA", price}}));
+    }
+    merge_outcome merge(store::bulk_merge& m, const std::string& key, const std::string& name,
+                        double price, const std::string& code) {
+        std::vector<value> v = {name, price, 0.0};
+        return m.merge(key, v, {code});
+    }
+    // Price and old price of the first live record with code, "none" when absent.
+    std::string item(const std::string& code) {
+        t->set_order(1);
+        if (!t->seek(pad(code, 10))) return "none";
+        return t->text("NAZWA").substr(0, t->text("NAZWA").find_last_not_of(' ') + 1) + " " +
+               std::to_string(static_cast<int>(t->number("CENA") * 100)) + " " +
+               std::to_string(static_cast<int>(t->number("CENA_OLD") * 100));
+    }
+};
+
+TEST_F(bulk_merge_test, probes_and_the_key_map_find_the_same_records) {
+    // expected records against 40 live ones: 2 probes, 10 the map.
+    for (int64_t expected : {2, 10}) {
+        SCOPED_TRACE(expected);
+        ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+        for (int i = 0; i < 37; ++i) add("FILL" + std::to_string(i), "X", 1);
+        add("ABCDEFZ", "later key", 2);
+        add("abcdef1", "first key", 3);  // upper-cased key ABCDEF1 sorts first
+        add("GONE", "deleted", 4);
+        ASSERT_TRUE(t->remove());
+        auto m = store::bulk_merge::start(*db, spec(6), expected);
+        ASSERT_TRUE(m);
+        // A 6-character key finds the first record (in key order) starting with it.
+        EXPECT_EQ(merge(*m, "ABCDEF", "found", 10, "ABCDEF"), merge_outcome::changed);
+        // A deleted record is not found: a new one is added.
+        EXPECT_EQ(merge(*m, pad("GONE", 6), "again", 5, "GONE"), merge_outcome::added);
+        // The record just added is found again.
+        EXPECT_EQ(merge(*m, pad("GONE", 6), "again", 6, "GONE"), merge_outcome::changed);
+        ASSERT_TRUE(m->finish());
+        m.reset();
+        EXPECT_EQ(item("ABCDEF1"), "found 1000 300");
+        EXPECT_EQ(item("ABCDEFZ"), "later key 200 0");
+        EXPECT_EQ(item("GONE"), "again 600 500");
+        EXPECT_EQ(t->reccount(), 41);
+    }
+}
+
+TEST_F(bulk_merge_test, unchanged_records_are_not_rewritten) {
+    add("A", "same", 2);
+    ASSERT_TRUE(t->replace("CENA_OLD", 2.0));
+    ASSERT_TRUE(db->exec_sql("CREATE TABLE log(n INTEGER)", {}));
+    ASSERT_TRUE(db->exec_sql(
+        "CREATE TRIGGER lista_upd AFTER UPDATE ON LISTA BEGIN INSERT INTO log VALUES (1); END",
+        {}));
+    auto count_updates = [&] {
+        std::string n;
+        db->exec_sql("SELECT count(*) FROM log",
+                     [&](const std::vector<std::string>& r) { n = r[0]; });
+        return n;
+    };
+    for (int64_t expected : {1, 100}) {
+        auto m = store::bulk_merge::start(*db, spec(), expected);
+        ASSERT_TRUE(m);
+        // Values given as the store would round them still compare equal.
+        EXPECT_EQ(merge(*m, pad("A", 10), "same", 2.001, "A"), merge_outcome::unchanged);
+        ASSERT_TRUE(m->finish());
+    }
+    EXPECT_EQ(count_updates(), "0");
+    auto m = store::bulk_merge::start(*db, spec(), 1);
+    EXPECT_EQ(merge(*m, pad("A", 10), "same", 2.5, "A"), merge_outcome::changed);
+    ASSERT_TRUE(m->finish());
+    EXPECT_EQ(count_updates(), "1");
+}
+
+TEST_F(bulk_merge_test, a_value_that_does_not_fit_is_reported_and_not_written) {
+    auto m = store::bulk_merge::start(*db, spec(), 1);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(merge(*m, pad("BIG", 10), "big", 123456789.0, "BIG"), merge_outcome::failed);
+    EXPECT_EQ(sink.last_number(), err::numeric_overflow);
+    EXPECT_EQ(merge(*m, pad("OK", 10), "ok", 1.0, "OK"), merge_outcome::added);
+    ASSERT_TRUE(m->finish());
+    EXPECT_EQ(t->reccount(), 1);
+}
+
+TEST_F(bulk_merge_test, an_unknown_table_or_field_gives_no_merge) {
+    store::merge_spec s = spec();
+    s.table = "NO_SUCH";
+    EXPECT_FALSE(store::bulk_merge::start(*db, s, 1));
+    s = spec();
+    s.written.push_back("NO_FIELD");
+    EXPECT_FALSE(store::bulk_merge::start(*db, s, 1));
+    EXPECT_EQ(sink.reports.size(), 2u);
+}
+
+TEST_F(bulk_merge_test, every_full_batch_is_committed_at_once) {
+    store::merge_spec s = spec();
+    s.batch = 2;
+    auto m = store::bulk_merge::start(*db, s, 5);
+    ASSERT_TRUE(m);
+    for (const char* code : {"A", "B", "C"})
+        EXPECT_EQ(merge(*m, pad(code, 10), code, 1, code), merge_outcome::added);
+    // Another connection sees the committed batch, not the open one.
+    recording_sink other_sink;
+    auto other =
+        store::database::open_container(dir.str(), "CEN", store::access::shared, false, other_sink);
+    ASSERT_TRUE(other);
+    std::string n;
+    other->exec_sql("SELECT count(*) FROM LISTA",
+                    [&](const std::vector<std::string>& r) { n = r[0]; });
+    EXPECT_EQ(n, "2");
+    ASSERT_TRUE(m->finish());
+    other->exec_sql("SELECT count(*) FROM LISTA",
+                    [&](const std::vector<std::string>& r) { n = r[0]; });
+    EXPECT_EQ(n, "3");
+}
+
+}  // namespace
+}  // namespace orb::test
