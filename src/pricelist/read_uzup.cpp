@@ -1,5 +1,6 @@
 #include "pricelist/read_uzup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "pricelist/import_pair.h"
 #include "pricelist/work_table.h"
 #include "shell/settings_groups.h"
+#include "store/bulk_merge.h"
 #include "store/field_codec.h"
 #include "store/key_expr.h"
 
@@ -88,7 +90,6 @@ status merge_update(store::table& ceny, formats::dbf_reader& update,
         key_values.push_back(store::blank_value(def.fields[i]));
         if (&def.fields[i] == indeks_def) indeks_pos = i;
     }
-    if (!ceny.set_order(3)) return status::failure("Brak znacznika indeksu tabeli " + def.name);
 
     // INDEKS is the key and CENA is set from CENAS after the copy, so
     // neither is copied on its own.
@@ -105,12 +106,31 @@ status merge_update(store::table& ceny, formats::dbf_reader& update,
         copied.push_back({*from, to});
     }
 
+    store::merge_spec spec;
+    spec.table = def.name;
+    spec.tag = 3;
+    spec.key_length = static_cast<size_t>(key->width());
+    for (const auto& c : copied) spec.written.push_back(c.to->name);
+    spec.written.push_back("CENA");
+    spec.on_insert = {"INDEKS"};
+    // Without a new cenas, cena takes the one the item holds (0 for a new one).
+    if (!copied_cenas) {
+        spec.old_from = "CENAS";
+        spec.old_into = "CENA";
+    }
+    spec.batch = static_cast<size_t>(std::max(1, batch));
     store::database& db = ceny.db();
+    auto merge = store::bulk_merge::start(db, spec, update.record_count());
+    if (!merge) {
+        counts.engine_failed = true;
+        return status::failure("Nie można zapisać tabeli " + def.name);
+    }
+
     bool conversion_reported = false;
-    int in_batch = 0;
-    db.begin();
     formats::dbf_record rec;
-    store::record out;
+    std::vector<store::value> values(spec.written.size());
+    const std::vector<store::value> no_values;
+    std::vector<store::value> inserted(1);
     status outcome = status::success();
     while (update.next(rec)) {
         ++counts.read;
@@ -123,9 +143,8 @@ status merge_update(store::table& ceny, formats::dbf_reader& update,
             ++counts.skipped;
             continue;
         }
-        out.clear();
-        std::optional<double> cenas;
-        for (size_t i = 0; i < copied.size(); ++i) {
+        bool converted = true;
+        for (size_t i = 0; i < copied.size() && converted; ++i) {
             auto v = dbf_field_value(rec.values[copied[i].from], *copied[i].to);
             if (!v) {
                 // Reported once: a table with a wrongly typed field would
@@ -134,37 +153,40 @@ status merge_update(store::table& ceny, formats::dbf_reader& update,
                     db.errors().report({err::numeric_overflow, v.message(), "read_uzup",
                                         "merge_update", __LINE__});
                 conversion_reported = true;
-                continue;
+                converted = false;
+                break;
             }
-            if (copied_cenas && i == *copied_cenas) cenas = std::get<double>(*v);
-            out.push_back({copied[i].to->name, std::move(*v)});
+            values[i] = std::move(*v);
         }
+        if (!converted) {
+            ++counts.skipped;
+            continue;
+        }
+        values.back() = copied_cenas ? values[*copied_cenas] : store::value(0.0);
         key_values[indeks_pos] = *indeks;
-        const bool found = ceny.seek(key->eval(key_values));
-        if (!cenas) cenas = found ? ceny.number("CENAS") : 0.0;
-        out.push_back({"CENA", *cenas});
-        bool written;
-        if (found) {
-            written = ceny.replace(out);
-            ++counts.updated;
-        } else {
-            out.insert(out.begin(), {"INDEKS", *indeks});
-            written = ceny.append(out);
-            ++counts.added;
+        inserted[0] = *indeks;
+        switch (merge->merge(key->eval(key_values), values, inserted)) {
+            case store::merge_outcome::added:
+                ++counts.added;
+                break;
+            case store::merge_outcome::changed:
+            case store::merge_outcome::unchanged:
+                ++counts.updated;
+                break;
+            case store::merge_outcome::failed:
+                ++counts.skipped;  // reported by the engine
+                break;
+            case store::merge_outcome::ended:
+                counts.engine_failed = true;
+                outcome = status::failure("Przerwano zapis tabeli " + def.name);
+                break;
         }
-        if (!written) {
-            outcome = status::failure("Nie zapisano pozycji o indeksie " +
-                                      std::to_string(static_cast<long long>(*indeks)) +
-                                      " w tabeli " + def.name);
-            break;
-        }
-        if (++in_batch >= batch) {
-            db.commit();
-            db.begin();
-            in_batch = 0;
-        }
+        if (!outcome) break;
     }
-    db.commit();
+    if (!merge->finish() && outcome) {
+        counts.engine_failed = true;
+        outcome = status::failure("Przerwano zapis tabeli " + def.name);
+    }
     if (outcome && !update.error()) outcome = update.error();
     return outcome;
 }
@@ -204,7 +226,8 @@ bool read_uzup(orb::shell::context& ctx) {
     update_counts counts;
     status st = merge_update(*ceny.get(), **reader, *fields, counts);
     if (!st) {
-        if (ctx.errors)
+        // The engine reports its own failures; a damaged update is told here.
+        if (ctx.errors && !counts.engine_failed)
             ctx.errors->report({err::table_damaged, st.message(), "read_uzup", "read_uzup", 0});
         return false;
     }

@@ -44,18 +44,23 @@ result<std::vector<std::string>> parse_companion(std::string_view bytes);
 
 struct update_counts {
     int64_t read = 0;     // records read from the update table
-    int64_t updated = 0;  // items of the basic list changed
+    int64_t updated = 0;  // items of the basic list found (rewritten unless equal)
     int64_t added = 0;    // items added
-    int64_t skipped = 0;  // records with indeks 0, a blank kod_prod, or deleted
+    int64_t skipped = 0;  // indeks 0, a blank kod_prod, deleted, or a value that does not fit
+    bool engine_failed = false;  // the table engine refused a write (and reported it)
 };
 
 // Merges the records of an open update table into the basic list table
 // ceny (a CENY_XX structure with its tag on str(indeks,8)), copying the
-// named fields that both tables have. Commits every batch records. Fails
-// when the update lacks INDEKS or KOD_PROD, or when a record cannot be read
-// (the records before it stay written); counts tells how far it went.
+// named fields that both tables have (an item whose values are already the
+// update's is not rewritten). Commits every batch records. A record with a
+// value that does not fit its field is left out (the first such value is
+// reported to the database's error sink). Fails when the update lacks
+// INDEKS or KOD_PROD, when a record cannot be read, or when the engine
+// refuses a write; the records before stay written, counts tells how far
+// it went.
 status merge_update(store::table& ceny, formats::dbf_reader& update,
                     const std::vector<std::string>& fields, update_counts& counts,
-                    int batch = 2000);
+                    int batch = 20000);
 
 }  // namespace orb::pricelist
