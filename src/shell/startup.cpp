@@ -1,10 +1,12 @@
 // The start-up steps of the desktop program that need no window.
 #include "shell/startup.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "common/paths.h"
@@ -40,8 +42,9 @@ void refuse(context& ctx, const std::string& text) {
     ctx.note->message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
 }
 
-// Creates dir (and its parents) when missing and proves it can be written
-// by creating and removing a probe file. "" on success, else the reason.
+// Creates dir (and its parents) when missing and checks that files can be
+// made in it (permissions and a read-only file system both count). "" on
+// success, else the reason.
 std::string make_writable_folder(const fs::path& dir) {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
@@ -49,15 +52,8 @@ std::string make_writable_folder(const fs::path& dir) {
         if (ec) return ec.message();
     }
     if (!fs::is_directory(dir, ec)) return "to nie jest folder";
-    fs::path probe = dir / ".orb_write_probe";
-    {
-        std::ofstream f(probe, std::ios::binary | std::ios::trunc);
-        if (!f || !(f << "x") || !f.flush()) {
-            fs::remove(probe, ec);
-            return "brak prawa zapisu";
-        }
-    }
-    fs::remove(probe, ec);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::error_code(errno, std::generic_category()).message();
     return "";
 }
 

@@ -73,7 +73,8 @@ bool shell_app::start() {
     all_sets(ctx_);
 
     // The window exists from the start (the messages of the start-up belong
-    // to it), a dot in the corner until its place is known.
+    // to it), placed in the corner; it is shown once its place and title
+    // are known, so the screen does not flash a window that moves at once.
     window_ = std::make_unique<main_window>();
     if (qt_note_) {
         qt_note_->set_parent(window_.get());
@@ -102,8 +103,7 @@ bool shell_app::start() {
         },
         [this] { end_full(); },
     });
-    window_->move(10, 10);
-    window_->show();
+    window_->setGeometry(10, 10, 1, 1);
 
     std::string start = opts_.start_dir;
     if (start.empty()) {
