@@ -103,15 +103,34 @@ TEST(w_cen, first_start_in_an_empty_folder_asks_for_the_data_folder) {
     EXPECT_FALSE(app.ended());
 }
 
-TEST(w_cen, no_data_folder_chosen_ends_the_program) {
-    gui_env env;
-    shell_app app(env.options());
-    EXPECT_FALSE(app.start());
-    EXPECT_TRUE(app.ended());
-    EXPECT_EQ(env.folder_asked, 1);
-    ASSERT_EQ(env.note.messages().size(), 1u);
-    EXPECT_EQ(env.note.messages()[0].text, "Wcisnij ENTER...");
-    EXPECT_EQ(app.exec(), 0) << "the loop is not entered";
+TEST(w_cen, without_a_usable_data_folder_the_program_ends) {
+    struct c {
+        const char* name;
+        const char* orb_cen;  // ORB_CEN.MEM's folder below the start folder; nullptr = none
+        int asked;
+        const char* title;
+    } cases[] = {
+        {"none chosen", nullptr, 1, "Niezdefiniowany folder podstawowy systemu ORB_CEN"},
+        {"below a file", "plik/dane", 0, "Nic z tego..."},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.name);
+        gui_env env;
+        env.start.write("plik", "x");
+        if (x.orb_cen) {
+            settings_store s;
+            s.set("sys_dir", setting_value::of_text(env.start.str() + "/" + x.orb_cen));
+            ASSERT_TRUE(s.save(env.start.str() + "/ORB_CEN.MEM", "sys_").ok());
+        }
+        shell_app app(env.options());
+        EXPECT_FALSE(app.start());
+        EXPECT_TRUE(app.ended());
+        EXPECT_EQ(env.folder_asked, x.asked);
+        ASSERT_EQ(env.note.messages().size(), 1u);
+        EXPECT_EQ(env.note.messages()[0].title, x.title);
+        EXPECT_FALSE(app.window()->isVisible());
+        EXPECT_EQ(app.exec(), 0) << "the loop is not entered";
+    }
 }
 
 TEST(w_cen, title_and_geometry_from_the_data_folder) {
