@@ -180,5 +180,24 @@ TEST_F(engine_test, ExecSqlRunsOneStatementAndGivesRowsAsText) {
     EXPECT_EQ(rows[1][0], "EUR2020.01.02");
 }
 
+TEST_F(engine_test, ContainerConnectionSettings) {
+    struct pragma_case {
+        const char* pragma;
+        const char* value;
+    };
+    const pragma_case cases[] = {
+        {"PRAGMA journal_mode", "wal"},
+        {"PRAGMA synchronous", "1"},  // NORMAL
+        {"PRAGMA busy_timeout", "5000"},
+        {"PRAGMA foreign_keys", "0"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        ASSERT_TRUE(db->exec_sql(c.pragma, [&](const auto& r) { got = r; }).ok());
+        ASSERT_EQ(got.size(), 1u) << c.pragma;
+        EXPECT_EQ(got[0], c.value) << c.pragma;
+    }
+}
+
 }  // namespace
 }  // namespace orb::store
