@@ -162,7 +162,7 @@ class encoder {
                 if (!t) return "wartość nie jest datą";
                 if (t->empty()) return "";
                 if (!valid_date(*t)) return "data nie istnieje";
-                char buf[16];
+                char buf[40];  // room for any int, though valid_date keeps it to 8
                 std::snprintf(buf, sizeof buf, "%04d%02d%02d", t->year, t->month, t->day);
                 std::copy(buf, buf + 8, dst);
                 return "";
