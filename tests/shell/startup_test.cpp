@@ -190,6 +190,19 @@ TEST(startup, a_data_folder_that_cannot_be_made_is_reported) {
     }
 }
 
+TEST(startup, a_damaged_orb_cen_mem_is_reported_and_the_form_asked) {
+    start_env env;
+    env.start.write("ORB_CEN.MEM", "\x01\x02 nie json");
+    env.answer = env.start.str() + "/inne";
+    auto rep = env.run();
+    ASSERT_EQ(rep.outcome, startup_outcome::ready);
+    EXPECT_EQ(env.asked, 1);
+    EXPECT_EQ(env.ctx.sys_dir, env.start.str() + "/inne/");
+    auto texts = env.note.message_texts();
+    ASSERT_EQ(texts.size(), 2u);  // the damaged file, then the verification message
+    EXPECT_NE(texts[0].find("ORB_CEN.MEM"), std::string::npos) << texts[0];
+}
+
 TEST(startup, a_relative_folder_is_taken_from_the_start_folder) {
     start_env env;
     env.orb_cen("  dane/cen  ");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -153,6 +154,10 @@ TEST(w_cen, title_and_geometry_from_the_data_folder) {
             app.window()->windowTitle(),
             q("CENNIK DOSTAWCY (Dravel-ORB_TARIF v.1.14) Auto Serwis Nowak ul. Polna 1 Żory"));
         EXPECT_EQ(app.window()->geometry_now(), x.want);
+        // The status bar's clock shows the run's clock.
+        auto* clock = app.window()->findChild<QLabel*>(QStringLiteral("orb_clock"));
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->text(), QStringLiteral("09:30:00"));
     }
 }
 
