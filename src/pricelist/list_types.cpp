@@ -1,0 +1,204 @@
+#include "pricelist/list_types.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "common/codepage.h"
+#include "common/dates.h"
+#include "common/text.h"
+#include "rates/rate_lookup.h"
+#include "store/catalogue.h"
+
+namespace orb::pricelist {
+
+namespace {
+
+constexpr int max_column_width = 40;
+
+struct column_spec {
+    const char* caption;
+    const char* field;  // "" for a currency column
+    column_kind kind = column_kind::field;
+};
+
+struct type_spec {
+    const char* letters;
+    const char* table;
+    bool priced_by_cena_d;
+    std::vector<column_spec> columns;
+};
+
+// The grid columns of every type letter, in the screen's order.
+const std::vector<type_spec>& specs() {
+    using k = column_kind;
+    static const std::vector<type_spec> s = {
+        {"X", "CENY_XX", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Oznaczenie", "KOD_DOSTAW"},
+          {"VAT", "VAT"}, {"Grupa", "GRUPA"}, {"Flaga", "FLAGA"}, {"Typ.zm.", "TYP_ZAM"},
+          {"Cena", "CENA"}, {"Stan", "STAN"}, {"Jedn.miary", "JEDN_MIARY"},
+          {"Indeks", "INDEKS"}}},
+        {"N", "CENY_NS", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Zam.1", "ZAMIEN_1"},
+          {"Zam.2", "ZAMIEN_2"}, {"Cena", "CENA"}, {"Kategoria", "KATEGOR"}, {"VAT", "VAT"}}},
+        {"PC", "CENY_PG", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Nazwa org.", "NAZWA_BRD"},
+          {"Zamien.", "ZAMIENNIK"}, {"Cena", "CENA"}, {"Grupa", "GRUPA"}, {"Kod", "KOD"},
+          {"Waga", "WAGA"}, {"Rabat", "RABAT"}, {"Kod mark.", "KOD_MARKET"}}},
+        {"M", "CENY_MB", true,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Nazwa org.", "NAZWA_BRD"},
+          {"Fl.", "KOD"}, {"Cena zak.", "CENA_T"}, {"Cena pop.", "CENA_OLD"},
+          {"Cena det.", "CENA_D"}, {"Grupa", "GRUPA"}, {"Waga", "WAGA"},
+          {"Kod mark.", "KOD_MARKET"}, {"Pakow.1", "PAKOW_1"}, {"Pakow.2", "PAKOW_2"},
+          {"Fix.", "WYMUSZ"}}},
+        {"D", "CENY_DB", true,
+         {{"Fl.", "KOD"}, {"Oznaczenie", "KOD_PROD"}, {"Grupa", "GRUPA"}, {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_BRD"}, {"Nazwa org.2", "NAZWA_ENG"}, {"Cena pop.", "CENA_OLD"},
+          {"Cena det.", "CENA_D"}, {"Wal.", "", k::currency}, {"Waga", "WAGA"},
+          {"Kod mark.", "KOD_MARKET"}, {"Data akt.", "DATA_UPD"}, {"Data rej.", "DATA_REJ"}}},
+        {"S", "CENY_SB", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Kod.dodat.", "KOD_BIS"},
+          {"Cena zak.", "CENA_T"}, {"Cena det.", "CENA"}, {"Grupa", "GRUPA"},
+          {"Pakow.", "PAKOW"}}},
+        {"Z", "CENY_MZ", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"VAT", "VAT"},
+          {"Cena zak.", "CENA_T"}, {"Cena pop.", "CENA_OLD"}, {"Cena det.", "CENA_D"},
+          {"Wal.", "", k::currency}, {"Cena z VAT", "CENA_D", k::gross_cena_d},
+          {"Data ceny", "TIME_CEN", k::date_of}, {"Data akt.", "DATA_UPD"},
+          {"Data rej.", "DATA_REJ"}}},
+        {"V", "CENY_VL", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Nazwa org.", "NAZWA_ENG"},
+          {"Grupa", "GRUPA"}, {"Grupa prd.", "GRUPA_PRD"}, {"Grupa fn.", "GRUPA_FN"},
+          {"Objęt.cm3", "OBJETOSC"}, {"Waga gram", "WAGA"}, {"Pakow.1", "PAKOW_1"},
+          {"Pakow.2", "PAKOW_2"}, {"Cena netto", "CENA"}, {"Jedn.m.", "JEDN_MIARY"}}},
+        {"U", "CENY_SU", false,
+         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Cena zak.", "CENA_T"},
+          {"Cena gwar.", "CENA_G"}, {"Cena det.", "CENA"}, {"Rabat", "RABAT"}}},
+        {"F", "CENY_FI", false,
+         {{"Fl.", "KOD"}, {"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_BRD"}, {"Cena net.", "CENA"}, {"Wal.", "", k::currency},
+          {"Cena brt.", "CENA_BRT"}, {"VAT", "VAT"}, {"Pakow.", "PAKOW"},
+          {"Gr.rab.", "GRUPA_RAB"}, {"Mf.", "MAKRO_FM"}, {"Fam.", "FAMILY"}, {"Mod.", "MODEL"},
+          {"Data akt.", "DATA_UPD"}, {"Data rej.", "DATA_REJ"}}},
+    };
+    return s;
+}
+
+int shown_width(const store::field_def* f, column_kind kind) {
+    switch (kind) {
+        case column_kind::currency: return 3;
+        case column_kind::gross_cena_d: return f ? f->width + 2 : 12;
+        case column_kind::date_of: return 10;
+        case column_kind::field: break;
+    }
+    if (!f) return 10;
+    if (f->type == 'D') return 10;
+    if (f->type == 'T') return 19;
+    return f->width;
+}
+
+std::vector<list_type> build() {
+    std::vector<list_type> out;
+    for (const auto& s : specs()) {
+        list_type t;
+        t.letters = s.letters;
+        t.table = s.table;
+        t.price_field = s.priced_by_cena_d ? "CENA_D" : "CENA";
+        t.unit_and_vat_from_record = t.letters == "V";
+        t.indeks_from_record = t.letters == "X";
+        t.substitute_colours = t.letters == "X";
+        const auto def = store::find_table(t.table);
+        for (const auto& c : s.columns) {
+            grid_column g;
+            g.caption = c.caption;
+            g.field = c.field;
+            g.kind = c.kind;
+            const store::field_def* f = def && !g.field.empty() ? def->field(g.field) : nullptr;
+            const int w = std::max<int>(static_cast<int>(utf8_length(g.caption)),
+                                        shown_width(f, g.kind));
+            g.width = std::min(w, max_column_width);
+            t.columns.push_back(std::move(g));
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// The catalogue's definition of a list table, looked up once per table.
+const store::table_def* def_of(const std::string& table) {
+    static std::map<std::string, std::optional<store::table_def>> cache;
+    auto it = cache.find(table);
+    if (it == cache.end()) it = cache.emplace(table, store::find_table(table)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+int field_index(const std::string& table, const std::string& field) {
+    const store::table_def* def = def_of(table);
+    if (!def) return -1;
+    for (size_t i = 0; i < def->fields.size(); ++i)
+        if (def->fields[i].name == field) return static_cast<int>(i);
+    return -1;
+}
+
+const store::field_def* field_of(const std::string& table, const std::string& field) {
+    const store::table_def* def = def_of(table);
+    return def ? def->field(field) : nullptr;
+}
+
+std::string number_text(double v, int decimals) {
+    bool negative = false;
+    std::string s = decimal_text(v, decimals, negative);
+    return negative ? "-" + s : s;
+}
+
+std::string trim_right(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+const store::value* value_of(const list_type& t, const std::string& field,
+                             const std::vector<store::value>& values) {
+    const int i = field_index(t.table, field);
+    if (i < 0 || static_cast<size_t>(i) >= values.size()) return nullptr;
+    return &values[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+const std::vector<list_type>& list_types() {
+    static const std::vector<list_type> types = build();
+    return types;
+}
+
+const list_type* find_list_type(std::string_view letter) {
+    if (letter.empty() || letter[0] == ' ') return nullptr;
+    const char c = static_cast<char>(
+        (letter[0] >= 'a' && letter[0] <= 'z') ? letter[0] - 'a' + 'A' : letter[0]);
+    for (const auto& t : list_types())
+        if (t.letters.find(c) != std::string::npos) return &t;
+    return nullptr;
+}
+
+std::string cell_text(const list_type& t, const grid_column& c,
+                      const std::vector<store::value>& values, std::string_view currency) {
+    if (c.kind == column_kind::currency) return std::string(currency);
+    const store::value* v = value_of(t, c.field, values);
+    if (!v) return {};
+    if (c.kind == column_kind::gross_cena_d) {
+        const store::value* vat = value_of(t, "VAT", values);
+        const double price = std::holds_alternative<double>(*v) ? std::get<double>(*v) : 0;
+        const double rate = vat && std::holds_alternative<double>(*vat) ? std::get<double>(*vat) : 0;
+        return number_text(rates::round_half(price * (100 + rate) / 100, 2), 2);
+    }
+    if (const auto* s = std::get_if<std::string>(v)) return trim_right(*s);
+    const store::field_def* f = field_of(t.table, c.field);
+    if (const auto* d = std::get_if<double>(v)) return number_text(*d, f ? f->decimals : 0);
+    if (const auto* d = std::get_if<date_time>(v)) {
+        if (c.kind == column_kind::date_of) return dtoc(*d);
+        return f && f->type == 'T' ? ttoc(*d) : dtoc(*d);
+    }
+    if (const auto* b = std::get_if<bool>(v)) return *b ? "T" : "F";
+    return {};
+}
+
+}  // namespace orb::pricelist
