@@ -291,6 +291,29 @@ TEST_F(demo_cli, lists_one_to_four_name_readable_sample_files) {
     EXPECT_EQ(files.size(), 4u);
 }
 
+// "import cennika" of lists 1 to 4 reads every item of each sample file (the
+// trailer line is passed over) into the list's table; done on a copy of the
+// folder so the other tests see the demo as the command left it.
+TEST_F(demo_cli, the_import_of_each_list_reads_every_sample_item) {
+    const fs::path copy = root_->path() / "imported";
+    fs::copy(dir(), copy, fs::copy_options::recursive);
+    const char* tables[] = {"CENY_DB", "CENY_PG", "CENY_MB", "CENY_VL"};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(tables[n - 1]);
+        cli_result r = run_cli_in(root_->str(),
+                                  {"--data", copy.string(), "--yes", "import", std::to_string(n)});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_NE(r.err.find("Pozycji zaktualizowanych: 400\n"), std::string::npos) << r.err;
+        cli_result q =
+            run_cli_in(root_->str(), {"--data", copy.string(), "sql",
+                                      std::string("select count(distinct KOD_PROD), min(") +
+                                          (n == 1 || n == 3 ? "CENA_D" : "CENA") + ") > 0 from " +
+                                          tables[n - 1]});
+        ASSERT_EQ(q.exit_code, 0) << q.err;
+        EXPECT_EQ(lines_of(q.out).at(1), "400\t1");
+    }
+}
+
 TEST_F(demo_cli, a_second_demo_into_the_folder_is_refused_and_changes_nothing) {
     const auto before = snapshot(dir());
     cli_result again = run_cli_in(root_->str(), {"demo", "demo"});
