@@ -203,18 +203,24 @@ class sqlite_table final : public table {
             return 0;
         }
         const bool fwd = n > 0;
-        const int64_t count = fwd ? n : -n;
+        const int64_t count = fwd ? n : (n == INT64_MIN ? INT64_MAX : -n);
         std::vector<row_data> rows;
+        int64_t passed = 0;
         const std::string op = "SKIP " + std::to_string(n);
         const bool had = has_;
+        // Only the last record passed is kept: a long skip holds one row.
         if (has_)
-            rows = walk(fwd, bound::after, count, op);
+            rows = walk(fwd, bound::after, count, op, &passed);
         else if ((fwd && bof_) || (!fwd && eof_))
-            rows = walk(fwd, bound::none, count, op);
+            rows = walk(fwd, bound::none, count, op, &passed);
         else
             return 0;  // already past the end in this direction
-        position(rows, count, fwd, !had);
-        return static_cast<int64_t>(rows.size());
+        if (passed == count && !rows.empty()) {
+            set_current(rows.back());
+        } else {
+            position({}, 1, fwd, !had && passed == 0);
+        }
+        return passed;
     }
 
     bool eof() const override { return eof_; }
@@ -569,7 +575,9 @@ class sqlite_table final : public table {
     // Reads rows in the current order (fwd false: against it), from the
     // current record (bound::from includes it, bound::after skips it) or
     // from the start (bound::none), at most limit of them.
-    std::vector<row_data> walk(bool fwd, bound b, int64_t limit, const std::string& op) const {
+    // With passed given, only the last row is kept and passed counts them all.
+    std::vector<row_data> walk(bool fwd, bound b, int64_t limit, const std::string& op,
+                               int64_t* passed = nullptr) const {
         const bool asc = fwd != desc_;
         const char* dir = asc ? "" : " DESC";
         std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1" + base_where();
@@ -593,7 +601,7 @@ class sqlite_table final : public table {
         }
         sql += " LIMIT ?";
         ps.push_back(param::of_int(limit));
-        return select(sql, ps, op, "table::walk", __LINE__);
+        return select(sql, ps, op, "table::walk", __LINE__, passed);
     }
 
     // Makes the last of rows current when there are count of them, else
@@ -636,19 +644,29 @@ class sqlite_table final : public table {
     // Runs a query with parameters, with the handler's retry; no rows after
     // a failure that the handler let pass.
     std::vector<row_data> select(const std::string& sql, const std::vector<param>& ps,
-                                 const std::string& op, const char* proc, int line) const {
+                                 const std::string& op, const char* proc, int line,
+                                 int64_t* count_only = nullptr) const {
         for (;;) {
             std::vector<row_data> rows;
+            if (count_only) *count_only = 0;
             int rc = SQLITE_OK;
             sqlite3_stmt* st = d_.prepare(sql, &rc);
             if (st) {
                 for (size_t i = 0; i < ps.size(); ++i) bind(st, static_cast<int>(i + 1), ps[i]);
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows.push_back(decode(st));
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    if (count_only) {
+                        ++*count_only;
+                        rows.clear();
+                    }
+                    rows.push_back(decode(st));
+                }
                 sqlite3_reset(st);
                 if (rc == SQLITE_DONE) return rows;
             }
-            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line))
+            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line)) {
+                if (count_only) *count_only = 0;
                 return {};
+            }
         }
     }
 
