@@ -242,6 +242,36 @@ TEST_F(read_uzup_test, commits_in_batches) {
     EXPECT_EQ(t->reccount(), 6);
 }
 
+TEST_F(read_uzup_test, leaves_the_screens_work_areas_as_they_were) {
+    // List 0 shown: CENY_XX is open as CEN_ZEW in the current area.
+    f.ctx.glob_open = "SELECT";
+    ASSERT_TRUE(store::open_dbc(f.ctx, "CEN", "CENY_XX", "S", "CEN_ZEW"));
+    const int area = f.ctx.areas.current_area();
+    write_pair("20260310120000_info", "NAZWA\r\n", {rec(9, "CD-9", "NOWY", 1, 1)});
+    ASSERT_TRUE(pricelist::read_uzup(f.ctx));
+    EXPECT_EQ(f.ctx.areas.current_area(), area);
+    EXPECT_EQ(f.ctx.areas.alias_of(area), "CEN_ZEW");
+    EXPECT_EQ(f.ctx.glob_open, "SELECT");
+    EXPECT_EQ(f.ctx.areas.lowest_free_area(), area + 1);
+    store::table* shown = f.ctx.areas.at("CEN_ZEW");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->set_order(3));
+    EXPECT_TRUE(shown->seek("       9"));
+}
+
+TEST_F(read_uzup_test, a_list_held_by_another_copy_is_left_alone) {
+    auto other = f.open();
+    ASSERT_TRUE(other);
+    auto held = other->open("CENY_XX", store::access::exclusive);
+    ASSERT_TRUE(held);
+    write_pair("20260310120000_info", "NAZWA\r\n", {rec(9, "CD-9", "NOWY", 1, 1)});
+    EXPECT_FALSE(pricelist::read_uzup(f.ctx));
+    EXPECT_GE(f.sink.count, 1);
+    EXPECT_EQ(f.ctx.settings.text("akt_uzup"), std::string(14, ' '));
+    held.reset();
+    EXPECT_EQ(f.rows("CENY_XX").size(), 1u);
+}
+
 TEST(parse_companion, accepts_text_and_rejects_binary) {
     struct case_t {
         std::string bytes;
