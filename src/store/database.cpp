@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,10 +44,21 @@ std::string column_sql(const field_def& f) {
     const std::string c = quote_ident(f.name);
     const std::string w = std::to_string(f.width);
     switch (f.type) {
-        case 'N':
-            return c + " REAL NOT NULL DEFAULT 0 CHECK(typeof(" + c + ")='real' AND (" + c +
-                   "=0 OR length(printf('%." + std::to_string(f.decimals) + "f'," + c + "))<=" + w +
-                   "))";
+        case 'N': {
+            // The width as a range: digits before the point for a positive
+            // number, one fewer for a negative one (its sign), less half a
+            // unit of the last decimal, which would round up to one digit
+            // more. A range is far cheaper to check on every write than
+            // formatting the number.
+            const int digits = f.width - f.decimals - (f.decimals > 0 ? 1 : 0);
+            const double half = 0.5 / std::pow(10.0, f.decimals);
+            const double hi = digits >= 1 ? std::pow(10.0, digits) - half : half;
+            const double lo = digits >= 2 ? -(std::pow(10.0, digits - 1) - half) : -half;
+            char range[160];
+            std::snprintf(range, sizeof range, " < %.17g AND %s > %.17g", hi, c.c_str(), lo);
+            return c + " REAL NOT NULL DEFAULT 0 CHECK(typeof(" + c + ")='real' AND " + c + range +
+                   ")";
+        }
         case 'D':
             return c + " TEXT CHECK(" + c + " IS NULL OR (length(" + c + ")=10 AND " + c +
                    " GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'))";

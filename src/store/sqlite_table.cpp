@@ -351,8 +351,13 @@ class sqlite_table final : public table {
             }
             sql += "(" + names + ") VALUES (" + marks + ")";
         }
-        if (!write(sql, ps, "APPEND", "table::append", __LINE__)) return false;
-        return go(sqlite3_last_insert_rowid(d_.db));
+        // The new record comes back with its number and generated keys from
+        // the insert itself.
+        sql += " RETURNING " + cols_;
+        auto rows = select(sql, ps, "APPEND", "table::append", __LINE__);
+        if (rows.empty()) return false;
+        set_current(std::move(rows.front()));
+        return true;
     }
 
     bool append_blank() override { return append({}); }

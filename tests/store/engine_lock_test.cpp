@@ -135,5 +135,41 @@ TEST_F(lock_test, RestructuringWaitsForNobody) {
     EXPECT_TRUE(db->drop_table("CENY"));
 }
 
+// Copies writing at the same moment are serialized: every record arrives,
+// each under its own number.
+TEST_F(lock_test, ConcurrentCopiesLoseNoAppend) {
+    constexpr int copies = 3, each = 150;
+    std::vector<pid_t> kids;
+    for (int c = 0; c < copies; ++c) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            null_error_sink s;
+            auto d = database::open_container(dir.str(), "CEN", access::shared, false, s);
+            auto t = d ? d->open("CENY", access::shared) : nullptr;
+            int ok = 0;
+            for (int i = 0; t && i < each; ++i)
+                ok += t->append({{"KOD_PROD", "c" + std::to_string(c)}, {"CENA", 1.0 * i}});
+            _exit(ok == each && s.count == 0 ? 0 : 1);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int st = 0;
+        waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    }
+    auto t = db->open("CENY", access::shared);
+    EXPECT_EQ(t->reccount(), copies * each);
+    std::vector<std::vector<std::string>> rows;
+    ASSERT_TRUE(
+        db->exec_sql("SELECT count(DISTINCT recno), count(DISTINCT kod_prod || cena) FROM CENY",
+                     [&](const auto& r) { rows.push_back(r); })
+            .ok());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], std::to_string(copies * each));
+    EXPECT_EQ(rows[1][1], std::to_string(copies * each));
+}
+
 }  // namespace
 }  // namespace orb::store
