@@ -190,8 +190,10 @@ class parser {
             n->width = 10;
             n->decimals = 0;
             if (accept(",")) {
-                if (!parse_int(n->width) || n->width < 1) return fail("str(): zła szerokość");
-                if (accept(",") && !parse_int(n->decimals)) return fail("str(): złe miejsca");
+                if (!parse_int(n->width) || n->width < 1 || n->width > 255)
+                    return fail("str(): zła szerokość");
+                if (accept(",") && (!parse_int(n->decimals) || n->decimals > 30))
+                    return fail("str(): złe miejsca");
             }
         } else if (fn == "dtoc" || fn == "ttoc") {
             if (arg->type != 'D' && arg->type != 'T') return fail(fn + "() wymaga pola daty");

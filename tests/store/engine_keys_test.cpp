@@ -30,7 +30,8 @@ TEST(key_expr_parse, RejectsWhatCannotBeAKey) {
     const bad_case cases[] = {
         {"kod+nieznane", "NIEZNANE"}, {"upper(kodx)", "KODX"}, {"str(kod,5)", "str"},
         {"dtoc(num)", "dtoc"},        {"kod+", "oczekiwano"},  {"upper(kod", ")"},
-        {"lower(kod)", "lower"},      {"kod kod", "kod"},      {"", "oczekiwano"},
+        {"lower(kod)", "lower"},      {"str(num,256)", "str"}, {"str(num,6,31)", "str"},
+        {"kod kod", "kod"},           {"", "oczekiwano"},
     };
     for (const auto& c : cases) {
         auto k = key_expr::parse(c.expr, d);
