@@ -4,7 +4,9 @@
 // screens share it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/table.h"
 
@@ -13,5 +15,11 @@ namespace orb::pricelist {
 // kod_prod as the list holds it (padded or trimmed: trailing blanks are
 // ignored); a blank code has no substitutes.
 bool has_substitutes(store::table& zamien, std::string_view kod_prod);
+
+// The same for many codes (a window of grid rows), answered in their order.
+// The pairs are read in key order from the smallest code on, a window of
+// pairs at a time, so a run of codes costs a seek and a read, not a seek per
+// code.
+std::vector<bool> has_substitutes(store::table& zamien, const std::vector<std::string>& codes);
 
 }  // namespace orb::pricelist

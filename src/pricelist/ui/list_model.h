@@ -44,8 +44,8 @@ class list_model : public QAbstractTableModel {
     Q_OBJECT
   public:
     struct options {
-        int window = 128;        // rows read per window
-        int small_list = 2000;   // lists below this many rows are held whole
+        int window = 48;      // rows read per window (a screen of the grid or more)
+        int small_list = 48;  // lists of at most this many rows are held whole
         int kept_windows = 6;    // at most this many windows are held
     };
 
@@ -103,11 +103,17 @@ class list_model : public QAbstractTableModel {
         bool at_end = false;    // rows.back() is the last record
     };
 
+    void rebuild();
+    void read_end_keys();
+    int64_t span_estimate() const;
+    bool numeric_field(const std::string& field) const;
     const held_row* find_row(int row) const;
     const held_row* load_row(int row) const;
     void place_jump(int row) const;
     void extend_after(window& w) const;
     void extend_before(window& w) const;
+    void trim(window& w, bool keep_front) const;
+    window read_around(int before) const;
     void adopt(window w) const;
     void request_fix() const;
     void apply_fix();
@@ -125,9 +131,11 @@ class list_model : public QAbstractTableModel {
     mutable std::deque<window> windows_;
     mutable int64_t rows_read_ = 0;
     mutable int windows_read_ = 0;
+    std::string lo_key_, hi_key_;  // keys of the first and last records
+    int order_ = 0;
+    int code_field_ = -1;  // position of KOD_PROD in the list table's fields
+    bool desc_ = false;
     mutable bool fix_pending_ = false;
-    mutable int fix_remove_front_ = 0;  // rows before the first record
-    mutable int fix_end_row_ = -1;      // row after the last record, -1 none
 };
 
 }  // namespace orb::pricelist
