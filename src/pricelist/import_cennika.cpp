@@ -22,6 +22,8 @@ namespace {
 
 const char* const k_title_done = "Gotowe...";
 constexpr int k_done_ms = 4000;
+// Files of at least this many lines are loaded into an empty list in bulk.
+constexpr int64_t k_bulk_records = 50000;
 
 // A source file mapped read-only for the readers; empty when the file is
 // empty. ok is false when the file cannot be opened.
@@ -139,9 +141,18 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
     store::table* list_table = ctx.areas.at("CEN_ZEW");
     store::database& db = list_table->db();
 
+    const auto expected = static_cast<int64_t>(newline_count(file.bytes()));
+    // A big file into an empty list: the list's cursor steps aside so that
+    // the merge can hold the table for a bulk load (it does so only when no
+    // other copy has the list open); the cursor comes back afterwards.
+    const std::string table_name(f->table);
+    if (list_table->reccount() == 0 && expected >= k_bulk_records) {
+        ctx.areas.close("CEN_ZEW");
+        list_table = nullptr;
+    }
+
     if (f->progress == progress_kind::count_down_grouped) ctx.note->progress("czekaj...");
-    import_merge merge(db, *f, today, *ctx.note, static_cast<int64_t>(newline_count(file.bytes())),
-                       &ctx.ending);
+    import_merge merge(db, *f, today, *ctx.note, expected, &ctx.ending);
     read_env env;
     env.glob_vat_a = ctx.glob_vat_a;
     // A missing file of a staged format stages nothing.
@@ -154,6 +165,13 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
             ctx.errors->report(
                 {err::xls_format, r.message, "IMPORT " + path, "import_cennika", __LINE__});
         return false;
+    }
+    if (!list_table) {
+        if (!open_aside(ctx, table_name, "S", "CEN_ZEW")) {
+            ctx.note->wait_clear();
+            return false;
+        }
+        list_table = ctx.areas.at("CEN_ZEW");
     }
     ctx.areas.select("CEN_ZEW");
     list_table->set_order(1);

@@ -44,6 +44,7 @@ bool import_merge::start(const import_item& first) {
         spec.old_into = "CENA_OLD";
     }
     spec.on_insert = {"KOD_PROD", "DATA_REJ"};
+    spec.bulk_load = true;
     if (def_)
         if (const store::field_def* k = def_->field("KOD_PROD")) code_width_ = k->width;
     merge_ = store::bulk_merge::start(db_, std::move(spec), expected_);

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/codepage.h"
 #include "store/database_impl.h"
 #include "store/field_codec.h"
+#include "store/table.h"
 
 namespace orb::store {
 
@@ -67,16 +69,26 @@ void bind_cell(sqlite3_stmt* st, int idx, const cell& c) {
     }
 }
 
-// Fingerprint of a row of cells: 64-bit FNV-1a over type and content, the
-// same whether the cells come from values or from a query.
+// Fingerprint of a row of cells: a 64-bit hash over type, length and
+// content, the same whether the cells come from values or from a query.
 struct fingerprint {
     uint64_t h = 1469598103934665603ULL;
+    // Eight bytes at a time, then the tail; each step multiplies and folds
+    // the high half down so that every input bit reaches the whole state.
+    void mix(uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 32;
+    }
     void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t k = 0; k < n; ++k) {
-            h ^= b[k];
-            h *= 1099511628211ULL;
+        for (; n >= 8; n -= 8, b += 8) {
+            uint64_t v;
+            std::memcpy(&v, b, 8);
+            mix(v);
         }
+        uint64_t tail = 0;
+        for (size_t k = 0; k < n; ++k) tail |= static_cast<uint64_t>(b[k]) << (8 * k);
+        mix(tail ^ (static_cast<uint64_t>(n) << 56));
     }
     void text(const char* p, size_t n) {
         add_type(SQLITE_TEXT);
@@ -132,10 +144,19 @@ struct fingerprint {
     }
 };
 
+// What the merge remembers of a stored record: its number, the fingerprint
+// of its written fields except old_into, the value old_into holds, and the
+// value of old_from.
 struct known {
     int64_t recno = 0;
     uint64_t print = 0;
+    double kept_old = 0;
     double old = 0;
+};
+
+// Swallows reports while the merge tries something it can do without.
+struct silent_sink : error_sink {
+    error_action report(const error_info&) override { return error_action::resume; }
 };
 
 }  // namespace
@@ -153,13 +174,24 @@ struct bulk_merge::impl {
     sqlite3_stmt* probe = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* update_old = nullptr;  // only old_into changes
+    int old_from_index = -1;             // into written, when old_from is written too
+    // Records whose only change is old_into = old_from are collected and
+    // written by one statement per batch (the same file imported again).
+    bool defer_old = false;
+    sqlite3_stmt* pending_insert = nullptr;
+    std::unordered_set<int64_t> pending;
+    // A load into an empty table held exclusively: its tag indexes are
+    // dropped for the load and built again, sorted, at the end.
+    std::unique_ptr<table> held;
+    bool indexes_suspended = false;
     size_t in_batch = 0;
     bool in_tx = false;
     bool broken = false;
 
     impl(database& b) : db(b), d(b.internals()) {}
     ~impl() {
-        for (sqlite3_stmt* st : {probe, insert, update})
+        for (sqlite3_stmt* st : {probe, insert, update, update_old, pending_insert})
             if (st) sqlite3_finalize(st);
     }
 
@@ -187,8 +219,13 @@ struct bulk_merge::impl {
         k.recno = sqlite3_column_int64(st, first);
         k.old = sqlite3_column_double(st, first + 1);
         fingerprint fp;
-        for (size_t i = 0; i < written.size(); ++i)
-            fp.add_column(st, first + 2 + static_cast<int>(i));
+        for (size_t i = 0; i < written.size(); ++i) {
+            const int col = first + 2 + static_cast<int>(i);
+            if (static_cast<int>(i) == old_into)
+                k.kept_old = sqlite3_column_double(st, col);
+            else
+                fp.add_column(st, col);
+        }
         k.print = fp.h;
         return k;
     }
@@ -270,17 +307,44 @@ struct bulk_merge::impl {
         return true;
     }
 
+    bool flush_pending() {
+        if (pending.empty()) return true;
+        pending.clear();
+        const std::string op = "REPLACE " + def.name;
+        const std::string into = quote_ident(written[static_cast<size_t>(old_into)]->name);
+        return d.exec("UPDATE " + qname + " SET " + into + " = " +
+                          quote_ident(upper(spec.old_from)) +
+                          " WHERE recno IN (SELECT r FROM temp._orb_merge_old)",
+                      def.name, op, "bulk_merge::flush", __LINE__) &&
+               d.exec("DELETE FROM temp._orb_merge_old", def.name, op, "bulk_merge::flush",
+                      __LINE__);
+    }
+
     bool close_batch() {
         if (!in_tx) return true;
+        const bool flushed = flush_pending();
         in_tx = false;
-        return db.commit();
+        return db.commit() && flushed;
+    }
+
+    // Builds the suspended indexes again and lets the table go.
+    bool end_load() {
+        bool ok = true;
+        if (indexes_suspended) {
+            indexes_suspended = false;
+            ok = db.rebuild_tag_indexes(def.name);
+        }
+        held.reset();
+        return ok;
     }
 };
 
 bulk_merge::bulk_merge(std::unique_ptr<impl> p) : impl_(std::move(p)) {}
 
 bulk_merge::~bulk_merge() {
-    if (impl_) impl_->close_batch();
+    if (!impl_) return;
+    impl_->close_batch();
+    impl_->end_load();
 }
 
 std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int64_t expected) {
@@ -318,8 +382,26 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         if (!f) return nullptr;
         p->inserted.push_back(f);
     }
-    if (!spec.old_from.empty() && !field(spec.old_from)) return nullptr;
+    const field_def* from = nullptr;
+    if (!spec.old_from.empty() && !(from = field(spec.old_from))) return nullptr;
+    for (size_t i = 0; from && i < p->written.size(); ++i)
+        if (p->written[i] == from) p->old_from_index = static_cast<int>(i);
     p->spec = std::move(spec);
+    if (p->old_into >= 0 && from) {
+        const field_def* into = p->written[static_cast<size_t>(p->old_into)];
+        p->defer_old = from->type == 'N' && into->type == 'N' && from->width == into->width &&
+                       from->decimals == into->decimals;
+    }
+    if (p->defer_old) {
+        const std::string op = "MERGE " + p->def.name;
+        if (!p->d.exec("CREATE TEMP TABLE IF NOT EXISTS _orb_merge_old(r INTEGER PRIMARY KEY)",
+                       p->def.name, op, "bulk_merge::start", __LINE__) ||
+            !p->d.exec("DELETE FROM temp._orb_merge_old", p->def.name, op, "bulk_merge::start",
+                       __LINE__) ||
+            !p->prepare("INSERT OR IGNORE INTO temp._orb_merge_old(r) VALUES (?)",
+                        &p->pending_insert))
+            return nullptr;
+    }
 
     // Statements.
     std::string cols, marks, sets;
@@ -338,6 +420,12 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
     if (!sets.empty() &&
         !p->prepare("UPDATE " + p->qname + " SET " + sets + " WHERE recno = ?", &p->update))
         return nullptr;
+    if (p->old_into >= 0 &&
+        !p->prepare("UPDATE " + p->qname + " SET " +
+                        quote_ident(p->written[static_cast<size_t>(p->old_into)]->name) +
+                        " = ? WHERE recno = ?",
+                    &p->update_old))
+        return nullptr;
 
     // Lookup strategy: an empty table, or a file that is big against the
     // table, is served from a key map read once; otherwise index probes.
@@ -350,6 +438,18 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         sqlite3_finalize(st);
     }
     p->use_map = live == 0 || expected * 8 >= live;
+    // A big load into an empty table that nobody else has open: hold it
+    // exclusively and build its indexes once at the end. When another
+    // cursor has it, the load goes on with the indexes kept up to date.
+    if (live == 0 && p->spec.bulk_load && expected >= p->spec.bulk_threshold) {
+        silent_sink quiet;
+        error_sink* handler = p->d.errors;
+        p->d.errors = &quiet;
+        p->held = db.open(p->def.name, access::exclusive);
+        p->indexes_suspended = p->held && db.suspend_tag_indexes(p->def.name);
+        p->d.errors = handler;
+        if (!p->indexes_suspended) p->held.reset();
+    }
     if (p->use_map && live > 0 && !p->load_map()) return nullptr;
     if (!p->use_map &&
         !p->prepare("SELECT " + p->lookup_columns() + " FROM " + p->qname +
@@ -380,9 +480,13 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
     fingerprint fp;
     for (size_t i = 0; i < values.size(); ++i) {
         if (!m.check(*m.written[i], values[i], cells[i], op)) return merge_outcome::failed;
-        fp.add(cells[i]);
+        if (static_cast<int>(i) != m.old_into) fp.add(cells[i]);
     }
-    if (found && found->print == fp.h) return merge_outcome::unchanged;
+    const double new_old = m.old_into >= 0 ? cells[static_cast<size_t>(m.old_into)].d : 0.0;
+    const bool old_same = m.old_into < 0 || (found && found->kept_old == new_old);
+    if (found && found->print == fp.h && old_same) return merge_outcome::unchanged;
+    // Only the old value moves (the same file again): one column is written.
+    const bool only_old = found && found->print == fp.h;
 
     std::vector<cell> extra(inserted.size());
     if (!found)
@@ -393,13 +497,30 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
         m.broken = true;
         return merge_outcome::ended;
     }
-    sqlite3_stmt* st = found ? m.update : m.insert;
+    // A record collected for the deferred old-value write must get it
+    // before the record is written in full.
+    if (found && !only_old && m.pending.count(found->recno) && !m.flush_pending()) {
+        m.broken = true;
+        return merge_outcome::ended;
+    }
+    const bool deferred = only_old && m.defer_old;
+    sqlite3_stmt* st = deferred   ? m.pending_insert
+                       : only_old ? m.update_old
+                       : found    ? m.update
+                                  : m.insert;
     int idx = 1;
-    for (const cell& c : cells) bind_cell(st, idx++, c);
-    if (found)
+    if (deferred) {
         sqlite3_bind_int64(st, idx, found->recno);
-    else
-        for (const cell& c : extra) bind_cell(st, idx++, c);
+    } else if (only_old) {
+        sqlite3_bind_double(st, idx++, new_old);
+        sqlite3_bind_int64(st, idx, found->recno);
+    } else {
+        for (const cell& c : cells) bind_cell(st, idx++, c);
+        if (found)
+            sqlite3_bind_int64(st, idx, found->recno);
+        else
+            for (const cell& c : extra) bind_cell(st, idx++, c);
+    }
     if (!m.run(st, op + " " + m.def.name)) {
         sqlite3_clear_bindings(st);
         m.close_batch();
@@ -407,18 +528,24 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
         return merge_outcome::ended;
     }
     sqlite3_clear_bindings(st);
+    if (deferred) m.pending.insert(found->recno);
     if (m.use_map) {
-        if (found)
-            m.map[key].print = fp.h;
-        else
-            m.map.emplace(key, known{sqlite3_last_insert_rowid(m.d.db), fp.h, 0.0});
+        // The old value's field may be among the written ones: keep what it
+        // holds now for a later record of the same key.
+        const double old_now =
+            m.old_from_index >= 0 &&
+                    cells[static_cast<size_t>(m.old_from_index)].type == SQLITE_FLOAT
+                ? cells[static_cast<size_t>(m.old_from_index)].d
+                : (found ? found->old : 0.0);
+        if (found) {
+            known& k = m.map[key];
+            k.print = fp.h;
+            k.kept_old = new_old;
+            k.old = old_now;
+        } else {
+            m.map.emplace(key, known{sqlite3_last_insert_rowid(m.d.db), fp.h, new_old, old_now});
+        }
     }
-    // The old value's field may be among the written ones: keep what it
-    // holds now for a later record of the same key.
-    if (m.use_map && !m.spec.old_from.empty())
-        for (size_t i = 0; i < m.written.size(); ++i)
-            if (m.written[i]->name == upper(m.spec.old_from) && cells[i].type == SQLITE_FLOAT)
-                m.map[key].old = cells[i].d;
     if (++m.in_batch >= m.spec.batch && !m.close_batch()) {
         m.broken = true;
         return merge_outcome::ended;
@@ -427,7 +554,8 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
 }
 
 bool bulk_merge::finish() {
-    return impl_->close_batch();
+    const bool committed = impl_->close_batch();
+    return impl_->end_load() && committed;
 }
 
 }  // namespace orb::store

@@ -10,6 +10,8 @@
 // caller's fault: numeric overflow / bad value is reported to the database's
 // error sink and that record is left out).
 //
+// An update that only changes old_into writes that one field.
+//
 // Lookups: when the file is big against the table, every live key is read
 // once in tag order into memory (prefix of key_length characters -> record);
 // otherwise each lookup is one index probe. Both give the record a seek by
@@ -36,6 +38,11 @@ struct merge_spec {
     std::string old_from;                // optional: its value before the write ...
     std::string old_into;                // ... goes into this field (one of written)
     size_t batch = 20000;                // records per transaction
+    // A load of at least bulk_threshold records into an empty table may hold
+    // the table exclusively (when nobody else has it open, the caller's own
+    // cursors included) and build its tag indexes once, at finish.
+    bool bulk_load = false;
+    int64_t bulk_threshold = 50000;
 };
 
 enum class merge_outcome { added, changed, unchanged, failed, ended };
@@ -54,7 +61,8 @@ class bulk_merge {
     // error handler answered end, or the table can no longer be written.
     merge_outcome merge(const std::string& key, std::vector<value>& values,
                         const std::vector<value>& inserted);
-    // Commits the open batch; false when the commit failed (reported).
+    // Commits the open batch and rebuilds suspended indexes; false when that
+    // failed (reported).
     bool finish();
 
     struct impl;

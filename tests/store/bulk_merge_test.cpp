@@ -159,5 +159,77 @@ TEST_F(bulk_merge_test, every_full_batch_is_committed_at_once) {
     EXPECT_EQ(n, "3");
 }
 
+TEST_F(bulk_merge_test, the_same_values_again_move_only_the_old_value_even_when_a_code_repeats) {
+    for (int64_t expected : {1, 100}) {  // probes, then the key map
+        SCOPED_TRACE(expected);
+        ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+        for (int i = 0; i < 20; ++i) add("FILL" + std::to_string(i), "X", 1);
+        {
+            auto m = store::bulk_merge::start(*db, spec(), expected);
+            EXPECT_EQ(merge(*m, pad("A", 10), "a", 1, "A"), merge_outcome::added);
+            EXPECT_EQ(merge(*m, pad("B", 10), "b", 3, "B"), merge_outcome::added);
+            ASSERT_TRUE(m->finish());
+        }
+        auto m = store::bulk_merge::start(*db, spec(), expected);
+        // Unchanged but for the old value; then A again with a new price: the
+        // old value of that write is the price A had before it.
+        EXPECT_EQ(merge(*m, pad("A", 10), "a", 1, "A"), merge_outcome::changed);
+        EXPECT_EQ(merge(*m, pad("B", 10), "b", 3, "B"), merge_outcome::changed);
+        EXPECT_EQ(merge(*m, pad("A", 10), "a", 2, "A"), merge_outcome::changed);
+        ASSERT_TRUE(m->finish());
+        m.reset();
+        EXPECT_EQ(item("A"), "a 200 100");
+        EXPECT_EQ(item("B"), "b 300 300");
+    }
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_F(bulk_merge_test, a_bulk_load_builds_the_indexes_once_and_leaves_them_right) {
+    auto indexes = [&] {
+        std::string n;
+        db->exec_sql(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+            "'LISTA'",
+            [&](const std::vector<std::string>& r) { n = r[0]; });
+        return n;
+    };
+    ASSERT_EQ(indexes(), "2");
+    store::merge_spec s = spec();
+    s.bulk_load = true;
+    s.bulk_threshold = 1;
+    s.batch = 2;
+    // With our own cursor open the table cannot be held: the load goes on
+    // with its indexes, silently.
+    {
+        auto m = store::bulk_merge::start(*db, s, 10);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(merge(*m, pad("K1", 10), "zeta", 1, "K1"), merge_outcome::added);
+        ASSERT_TRUE(m->finish());
+        EXPECT_TRUE(sink.reports.empty());
+        EXPECT_EQ(indexes(), "2");
+    }
+    ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+    t.reset();
+    {
+        auto m = store::bulk_merge::start(*db, s, 10);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(indexes(), "0");  // held: indexes dropped for the load
+        for (const char* code : {"K3", "K1", "K2"})
+            EXPECT_EQ(merge(*m, pad(code, 10), std::string("n") + code, 1, code),
+                      merge_outcome::added);
+        EXPECT_EQ(merge(*m, pad("K1", 10), "alfa", 5, "K1"), merge_outcome::changed);
+        ASSERT_TRUE(m->finish());
+    }
+    EXPECT_EQ(indexes(), "2");
+    EXPECT_TRUE(sink.reports.empty());
+    t = db->open("LISTA", store::access::shared);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(item("K1"), "alfa 500 100");
+    ASSERT_TRUE(t->set_order(2));
+    t->go_top();
+    EXPECT_EQ(t->text("NAZWA").substr(0, 4), "alfa");
+    EXPECT_EQ(t->reccount(), 3);
+}
+
 }  // namespace
 }  // namespace orb::test

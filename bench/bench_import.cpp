@@ -1,0 +1,326 @@
+// The price-list import against its floor, on generated 1,000,000-line "N"
+// and "D" files, measured side by side in one run:
+//   floor   the same rows inserted by one prepared statement into the same
+//           list table (tag keys included), its indexes built after;
+//   shell   the sqlite3 program's ".import" of the same rows (TSV) into a
+//           bare table;
+//   empty   "import cennika" of the file into the empty list;
+//   again   the same file imported again (every item exists).
+// Last line: "import: ratio X (goal <= 1.5)", X the worst empty/floor ratio.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/error_sink.h"
+#include "common/notifier.h"
+#include "pricelist/import_cennika.h"
+#include "pricelist/import_text.h"
+#include "shell/context.h"
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/database_impl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orb;
+using clock_type = std::chrono::steady_clock;
+
+// 1,000,000 unless the first argument gives another count (for profiling).
+int lines = 1'000'000;
+
+// Answers Yes and shows nothing.
+struct quiet_notifier : notifier {
+    msg_answer message(const std::string&, const std::string&, msg_icon, msg_buttons,
+                       int) override {
+        return msg_answer::yes;
+    }
+    void wait(const std::string&) override {}
+    void wait_clear() override {}
+    void status(const std::string&) override {}
+    void progress(const std::string&) override {}
+};
+
+struct counting_sink : error_sink {
+    int count = 0;
+    error_action report(const error_info& e) override {
+        if (count++ < 5) std::fprintf(stderr, "error %d: %s\n", e.number, e.message.c_str());
+        return error_action::resume;
+    }
+};
+
+double seconds_since(clock_type::time_point t) {
+    return std::chrono::duration<double>(clock_type::now() - t).count();
+}
+
+// A line of `width` blanks with texts put at their 1-based columns.
+struct line_builder {
+    std::string l;
+    explicit line_builder(size_t width) : l(width, ' ') {}
+    line_builder& at(size_t col, const std::string& s) {
+        l.replace(col - 1, s.size(), s);
+        return *this;
+    }
+};
+
+const char* const k_words[] = {"FILTR",  "OLEJU",   "POMPA",     "WODY",
+                               "KLOCKI", "TARCZA",  "PASEK",     "ROZRZADU",
+                               "SWIECA", "ZAROWKA", "USZCZELKA", "AMORTYZATOR"};
+
+std::string name_of(int x, size_t width) {
+    std::string n =
+        std::string(k_words[x % 12]) + " " + k_words[(x / 12) % 12] + " " + std::to_string(x);
+    n.resize(std::min(n.size(), width));
+    return n;
+}
+
+// Codes in the order a supplier's file would not sort them.
+std::string code_of(char lead, int x, size_t digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%c%0*d", lead, static_cast<int>(digits),
+                  static_cast<int>((static_cast<long long>(x) * 7919) % 9999991));
+    return buf;
+}
+
+struct data_set {
+    std::string letter, table, file, tsv;
+    // Per line: the values the floor and the shell insert, in column order.
+    std::vector<std::string> columns;
+    std::function<std::vector<std::string>(int)> row;  // as texts; numbers as written
+    std::vector<bool> numeric;
+};
+
+void write_files(const data_set& d, const std::function<std::string(int)>& line) {
+    std::ofstream f(d.file, std::ios::binary), t(d.tsv, std::ios::binary);
+    for (size_t i = 0; i < d.columns.size(); ++i) t << (i ? "\t" : "") << d.columns[i];
+    t << "\n";
+    for (int x = 1; x <= lines; ++x) {
+        f << line(x) << "\r\n";
+        auto r = d.row(x);
+        for (size_t i = 0; i < r.size(); ++i) t << (i ? "\t" : "") << r[i];
+        t << "\n";
+    }
+}
+
+data_set n_set(const std::string& dir) {
+    data_set d{"N",
+               "CENY_NS",
+               dir + "/n.txt",
+               dir + "/n.tsv",
+               {"KOD_PROD", "NAZWA", "ZAMIEN_1", "ZAMIEN_2", "CENA", "VAT", "DATA_REJ", "DATA_UPD"},
+               {},
+               {false, false, false, false, true, true, false, false}};
+    d.row = [](int x) -> std::vector<std::string> {
+        return {code_of('N', x, 9),
+                name_of(x, 20),
+                code_of('Z', x + 1, 9),
+                "",
+                std::to_string(x % 100000 / 100) + "." + std::to_string(x % 100 / 10) +
+                    std::to_string(x % 10),
+                "23",
+                "2026-03-14",
+                "2026-03-14"};
+    };
+    write_files(d, [&](int x) {
+        auto r = d.row(x);
+        char price[16];
+        std::snprintf(price, sizeof price, "%10d", x % 100000);
+        return line_builder(201)
+            .at(1, r[0])
+            .at(13, r[2])
+            .at(39, r[1])
+            .at(130, price)
+            .at(150, "23")
+            .l;
+    });
+    return d;
+}
+
+data_set d_set(const std::string& dir) {
+    data_set d{"D",
+               "CENY_DB",
+               dir + "/d.txt",
+               dir + "/d.tsv",
+               {"KOD_PROD", "KOD", "CENA_D", "KOD_MARKET", "KOD_VAT", "KOD_MIARY", "PAKOW_1",
+                "GRUPA", "NAZWA", "NAZWA_BRD", "NAZWA_ENG", "ADD_COSTS", "CURR_CODE", "CUST_NO",
+                "WAGA", "CENA_OLD", "DATA_REJ", "DATA_UPD"},
+               {},
+               {false, false, true, false, false, false, true, false, false, false, false, false,
+                false, false, true, true, false, false}};
+    d.row = [](int x) -> std::vector<std::string> {
+        return {code_of('4', x, 9),
+                "",
+                std::to_string(x % 100000 / 100) + ".5",
+                "MK" + std::to_string(x % 9000 + 1000),
+                "23",
+                "S",
+                "4.00",
+                (x % 20 < 10 ? "0" : "") + std::to_string(x % 20),
+                name_of(x, 25),
+                name_of(x + 7, 25),
+                name_of(x + 3, 25),
+                "000",
+                "P",
+                "00001234",
+                "4.1",
+                "0",
+                "2026-03-14",
+                "2026-03-14"};
+    };
+    write_files(d, [&](int x) {
+        auto r = d.row(x);
+        char price[16];
+        std::snprintf(price, sizeof price, "%10d", x % 100000 / 100 * 100 + 50);
+        return line_builder(150)
+            .at(2, r[0])
+            .at(20, price)
+            .at(30, r[3])
+            .at(36, "23")
+            .at(38, "S")
+            .at(39, "    400")
+            .at(53, r[7])
+            .at(55, r[8])
+            .at(80, r[9])
+            .at(105, r[10])
+            .at(133, "000")
+            .at(136, "P")
+            .at(137, "00001234")
+            .at(145, "    41")
+            .l;
+    });
+    return d;
+}
+
+// A fresh data folder with the list table (fields and tags).
+std::unique_ptr<store::database> fresh(const std::string& dir, const std::string& table,
+                                       error_sink& sink) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto db = store::database::open_container(dir + "/", "CEN", store::access::shared, true, sink);
+    for (const char* name : {table.c_str(), "IMP_NISC"}) {
+        store::table_def def = *store::find_table(name);
+        store::table_def fields = def;
+        fields.tags.clear();
+        db->create_table(fields);
+        for (const auto& tag : def.tags) db->create_tag(name, tag);
+        db->set_member(name, true);
+    }
+    return db;
+}
+
+double floor_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
+    auto db = fresh(dir, d.table, sink);
+    sqlite3* h = db->internals().db;
+    std::string cols, marks;
+    for (size_t i = 0; i < d.columns.size(); ++i) {
+        cols += (i ? ", \"" : "\"") + d.columns[i] + "\"";
+        marks += i ? ", ?" : "?";
+    }
+    const auto t0 = clock_type::now();
+    db->suspend_tag_indexes(d.table);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "INSERT INTO \"" + d.table + "\"(" + cols + ") VALUES (" + marks + ")";
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    for (int x = 1; x <= lines; ++x) {
+        auto r = d.row(x);
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (d.numeric[i])
+                sqlite3_bind_double(st, static_cast<int>(i + 1),
+                                    std::strtod(r[i].c_str(), nullptr));
+            else
+                sqlite3_bind_text(st, static_cast<int>(i + 1), r[i].data(),
+                                  static_cast<int>(r[i].size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            std::fprintf(stderr, "floor insert failed: %s\n", sqlite3_errmsg(h));
+            break;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+    db->rebuild_tag_indexes(d.table);
+    return seconds_since(t0);
+}
+
+double shell_seconds(const std::string& dir, const data_set& d) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd =
+        "sqlite3 '" + dir + "/bare.db' '.mode tabs' '.import " + d.tsv + " bare' > /dev/null 2>&1";
+    const auto t0 = clock_type::now();
+    const int rc = std::system(cmd.c_str());
+    const double s = seconds_since(t0);
+    if (rc != 0) std::fprintf(stderr, "sqlite3 .import failed (%d)\n", rc);
+    return s;
+}
+
+double import_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
+    quiet_notifier note;
+    orb::fixed_clock clock(date_time{2026, 3, 14, 12, 0, 0});
+    shell::context ctx;
+    ctx.sys_dir = dir + "/";
+    ctx.note = &note;
+    ctx.errors = &sink;
+    ctx.clock = &clock;
+    ctx.glob_vat_a = 23;
+    ctx.settings.set("cen_src1", shell::setting_value::of_text(fs::path(d.file).parent_path()));
+    ctx.settings.set("cen_plk1", shell::setting_value::of_text(fs::path(d.file).filename()));
+    ctx.settings.set("cen_frm1", shell::setting_value::of_text(d.letter));
+    const auto t0 = clock_type::now();
+    const bool ok = pricelist::import_cennika(ctx, 1);
+    const double s = seconds_since(t0);
+    if (!ok) std::fprintf(stderr, "import of %s failed\n", d.letter.c_str());
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) lines = std::max(1000, std::atoi(argv[1]));
+    std::string base = (fs::temp_directory_path() / "orb_bench_import_XXXXXX").string();
+    if (!mkdtemp(base.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    counting_sink sink;
+    double worst = 0, worst_again = 0;
+    // A second argument "N" or "D" runs that format alone (for profiling).
+    const std::string only = argc > 2 ? argv[2] : "";
+    for (int which = 0; which < 2; ++which) {
+        if (!only.empty() && only != (which == 0 ? "N" : "D")) continue;
+        const data_set d = which == 0 ? n_set(base) : d_set(base);
+        const double fl = floor_seconds(base + "/floor", d, sink);
+        const double sh = shell_seconds(base + "/shell", d);
+        { auto db = fresh(base + "/list", d.table, sink); }
+        const double empty = import_seconds(base + "/list", d, sink);
+        const double again = import_seconds(base + "/list", d, sink);
+        std::printf(
+            "%s: floor %.2f s, sqlite3 .import %.2f s, import into empty list %.2f s "
+            "(%.2f x floor), again %.2f s (%.2f x floor, goal <= 1.0)\n",
+            d.letter.c_str(), fl, sh, empty, empty / fl, again, again / fl);
+        std::printf("%s: import %s than sqlite3 .import\n", d.letter.c_str(),
+                    empty < sh ? "faster" : "NOT faster");
+        worst = std::max(worst, empty / fl);
+        worst_again = std::max(worst_again, again / fl);
+        fs::remove(d.file);
+        fs::remove(d.tsv);
+        fs::remove_all(base + "/list");
+        fs::remove_all(base + "/floor");
+        fs::remove_all(base + "/shell");
+    }
+    if (sink.count) std::printf("errors reported: %d\n", sink.count);
+    fs::remove_all(base);
+    std::printf("import again: ratio %.2f (goal <= 1.0)\n", worst_again);
+    std::printf("import: ratio %.2f (goal <= 1.5)\n", worst);
+    return 0;
+}
