@@ -1,0 +1,486 @@
+// The price-list screen as a window: search at every keystroke, the list
+// switch per type, row colours, the update prompt, "opcje", substitutes,
+// Esc and "Koniec pracy", and screenshots of two lists.
+#include "pricelist/ui/cen_zew.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "../../shell/ui/modal_driver.h"
+#include "pricelist/ui/cen_zew_opc.h"
+#include "pricelist/ui/list_model.h"
+#include "store/access.h"
+#include "support/price_folder.h"
+
+namespace orb::pricelist::ui {
+namespace {
+
+struct screen_env : test::price_folder {
+    cen_zew_hooks hooks;
+    int transfers = 0;
+    bool ended = false;
+    std::vector<std::string> viewer_codes;
+
+    screen_env() {
+        ctx.profile.glob_adr1 = "AUTO-SERWIS";
+        ctx.profile.glob_adr2 = "ul. Długa 5";
+        ctx.profile.glob_adr3 = "Kraków";
+        ctx.has_status = true;
+        set_number("cen_dst0", 123);
+        set("akt_uzup", "20120701103000");
+        ctx.settings.set("akt_uday", shell::setting_value::of_date({2012, 7, 2}));  // today
+        add("CENY_XX", {{{"KOD_PROD", "B-7"}, {"NAZWA", "Amortyzator"}, {"CENA", 100.0},
+                         {"INDEKS", 7.0}},
+                        {{"KOD_PROD", "A-100"}, {"NAZWA", "Wałek"}, {"CENA", 10.0},
+                         {"INDEKS", 100.0}},
+                        {{"KOD_PROD", "AB-20"}, {"NAZWA", "Łożysko"}, {"CENA", 20.5},
+                         {"INDEKS", 20.0}},
+                        {{"KOD_PROD", "C-1"}, {"NAZWA", "Bęben"}, {"CENA", 1.0},
+                         {"INDEKS", 1.0}}});
+        add("ZAMIEN", {{{"KOD_PROD", "A-100"}, {"KOD_PROD_Z", "C-1"}}});
+        add("CENY_MB", {{{"KOD_PROD", "M-1"}, {"NAZWA", "Filtr"}, {"CENA_D", 5.0}},
+                        {{"KOD_PROD", "M-2"}, {"NAZWA", "Pasek"}, {"CENA_D", 2.5}}});
+        add("CENY_MZ", {{{"KOD_PROD", "Z-1"}, {"NAZWA", "Świeca"}, {"CENA", 9.0}, {"CENA_D", 10.0},
+                         {"VAT", 8.0}}});
+        add("CENY_VL", {{{"KOD_PROD", "V-1"}, {"NAZWA", "Olej..  "}, {"CENA", 3.0},
+                         {"JEDN_MIARY", "l"}, {"VAT", -1.0}}});
+        add_rate("EUR", {2012, 6, 29}, 4.0, "125/A/NBP/2012");
+        list(1, "M", "EUR");
+        list(2, "V", "PLN");
+        list(3, "Z", "ZL ");
+        EXPECT_TRUE(store::open_dbc(ctx, "CEN", "ZAMIEN", "S", "ZMM"));
+        hooks.transfer = [this](shell::context&, QWidget*) { ++transfers; };
+        hooks.end_program = [this] { ended = true; };
+        hooks.zam_show = [this](shell::context& c, QWidget*, const std::string& code) {
+            viewer_codes.push_back(code);
+            c.glob_kdp = "C-1";
+        };
+    }
+    void list(int n, const std::string& letter, const std::string& currency) {
+        const std::string k = std::to_string(n);
+        set("cen_naz" + k, "Lista " + k);
+        set("cen_frm" + k, letter);
+        set("cen_wal" + k, currency);
+        set("cen_trg" + k, "T");
+        set_number("cen_dst" + k, 42);
+    }
+    std::unique_ptr<cen_zew> open() {
+        auto w = std::make_unique<cen_zew>(ctx, hooks);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+};
+
+// The code in the grid's current row ("" when none).
+std::string current_code(const cen_zew& w) {
+    const QModelIndex i = w.grid()->currentIndex();
+    if (!i.isValid()) return "";
+    const int col = w.state().type_letter == "D" || w.state().type_letter == "F" ? 1 : 0;
+    return w.model()->index(i.row(), col).data().toString().trimmed().toStdString();
+}
+
+std::vector<std::string> headers(const cen_zew& w) {
+    std::vector<std::string> out;
+    for (int c = 0; c < w.model()->columnCount(); ++c)
+        out.push_back(w.model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    return out;
+}
+
+bool painted(const QWidget* w, const QColor& c) {
+    return w->styleSheet().contains(c.name());
+}
+
+TEST(cen_zew, opening_shows_the_basic_list) {
+    screen_env env;
+    env.set("cen_frm4", "P");  // shown, but no target: disabled, default caption
+    auto w = env.open();
+    EXPECT_EQ(w->windowTitle().toStdString(),
+              "Cennik dostawcy: AUTO-SERWIS ul. Długa 5 Kraków  nr: [000123]   Kod cennika: "
+              "20120701103000");
+    EXPECT_EQ(w->pole_num(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->pole_szukaj());
+    EXPECT_EQ(w->bt_list(0)->text(), QStringLiteral("Podstawowy"));
+    EXPECT_EQ(w->bt_list(1)->text(), QStringLiteral("Lista 1"));
+    EXPECT_TRUE(w->bt_list(1)->isEnabled());
+    EXPECT_EQ(w->bt_list(4)->text(), QStringLiteral("Cennik - 4"));
+    EXPECT_FALSE(w->bt_list(4)->isEnabled());
+    EXPECT_FALSE(w->bt_list(4)->isHidden());
+    EXPECT_TRUE(painted(w->bt_list(0), cen_zew::green()));
+    EXPECT_TRUE(painted(w->bt_list(1), cen_zew::grey()));
+    // First item in code order, shown in the details.
+    EXPECT_EQ(current_code(*w), "A-100");
+    EXPECT_EQ(w->pole_oznaczenie()->text(), QStringLiteral("A-100               "));
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Wałek"));
+    EXPECT_EQ(w->pole_indeks()->text(), QStringLiteral("100"));
+    EXPECT_TRUE(w->pole_indeks()->isHidden());
+    EXPECT_EQ(w->pole_jedn()->text(), QStringLiteral("szt."));
+    EXPECT_EQ(w->pole_vat()->text(), QStringLiteral("23"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("12.30 zł"));
+    EXPECT_TRUE(w->bt_zapytanie()->isEnabled());
+    EXPECT_TRUE(w->bt_opcje()->isEnabled());
+    EXPECT_TRUE(w->bt_kursy()->isEnabled());
+    EXPECT_EQ(w->bt_transfer()->toolTip(),
+              QStringLiteral("Transfer katalogu towarów, zamówień i plików z fakturami zakupu"));
+    EXPECT_TRUE(w->lab_postep()->isHidden());
+    EXPECT_TRUE(w->pole_zam()->toPlainText().startsWith(
+        QStringLiteral("Bieżące zamówienie: \nPozycji: 0, Ilość: 0.00 szt.\nWartość netto: 0.00 zł")));
+    EXPECT_TRUE(env.note.messages().empty());
+}
+
+TEST(cen_zew, button_of_a_list_without_type_is_hidden) {
+    screen_env env;
+    env.set("cen_frm2", "");
+    auto w = env.open();
+    EXPECT_TRUE(w->bt_list(2)->isHidden());
+    EXPECT_FALSE(w->bt_list(3)->isHidden());
+}
+
+TEST(cen_zew, search_moves_the_grid_at_every_keystroke) {
+    screen_env env;
+    auto w = env.open();
+    test::activate(w.get(), w->pole_szukaj());
+    struct step {
+        const char* typed;  // typed (a character) or "\b" for backspace
+        const char* code;   // the grid's current item after it
+        bool red;
+        int order;
+    };
+    const step steps[] = {
+        {"a", "A-100", false, 1},        // found by code
+        {"b", "AB-20", false, 1},        // "AB"
+        {"x", "AB-20", true, 2},         // "ABX": neither, grid stays, name order
+        {"\b", "AB-20", false, 1},       // back to "AB"
+        {"\b", "A-100", false, 1},       // "A"
+        {"m", "B-7", false, 2},          // "AM": no code, the name "Amortyzator"
+        {"\b", "A-100", false, 1},
+        {"\b", "A-100", false, 1},       // empty text: the first item in code order
+        {"ł", "AB-20", false, 2},        // a Polish letter upper-cased: "Łożysko"
+    };
+    const QPalette::ColorRole text = QPalette::Text;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.typed);
+        if (std::string(s.typed) == "\b")
+            QTest::keyClick(w->pole_szukaj(), Qt::Key_Backspace);
+        else
+            test::type_text(w->pole_szukaj(), QString::fromUtf8(s.typed));
+        EXPECT_EQ(current_code(*w), s.code);
+        EXPECT_EQ(w->pole_szukaj()->palette().color(text), s.red ? QColor(Qt::red) : QColor(Qt::black));
+        EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), s.order);
+    }
+    // The search never runs the record display.
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Wałek"));
+}
+
+TEST(cen_zew, list_switch_per_type) {
+    screen_env env;
+    env.dir.write("import/20120705081500_INFO.DBF", "x");
+    struct list_case {
+        int n;
+        const char* caption;
+        size_t columns;
+        std::vector<const char*> first_headers;
+        const char* currency;
+        const char* rate;
+        const char* table;
+        bool query;
+        const char* update;
+        const char* code;   // first item
+        const char* netto;
+        const char* brutto;
+    };
+    const list_case cases[] = {
+        {1, "Cennik dostawcy nr: [000042]", 13, {"Oznaczenie", "Nazwa", "Nazwa org.", "Fl."},
+         "EUR", "4.000000 zł / EUR", "tab.125/A/NBP/2012 z dn.2012.06.29", false, "", "M-1",
+         "20.00", "24.60 zł"},
+        {2, "Cennik dostawcy nr: [000042]", 12, {"Oznaczenie", "Nazwa", "Nazwa org.", "Grupa"},
+         "PLN", "1.000000 zł / PLN", "", false, "", "V-1", "3.00", "3.00 zł"},
+        {3, "Cennik dostawcy nr: [000042]", 11, {"Oznaczenie", "Nazwa", "VAT", "Cena zak."},
+         "PLN", "1.000000 zł / PLN", "", false, "", "Z-1", "9.00", "11.07 zł"},
+        {0,
+         "Cennik dostawcy: AUTO-SERWIS ul. Długa 5 Kraków  nr: [000123]   Kod cennika: "
+         "20120701103000",
+         11, {"Oznaczenie", "Nazwa", "Oznaczenie", "VAT"}, "PLN", "1.000000 zł / PLN", "", true,
+         "Dostępna aktualizacja z dnia: 2012.07.05 08:15:00", "A-100", "10.00", "12.30 zł"},
+    };
+    auto w = env.open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        QTest::mouseClick(w->bt_list(c.n), Qt::LeftButton);
+        EXPECT_EQ(w->pole_num(), c.n);
+        EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+        const auto h = headers(*w);
+        EXPECT_EQ(h.size(), c.columns);
+        for (size_t i = 0; i < c.first_headers.size() && i < h.size(); ++i)
+            EXPECT_EQ(h[i], c.first_headers[i]);
+        EXPECT_EQ(w->lab_waluta()->text().toStdString(), c.currency);
+        EXPECT_EQ(w->lab_kurs()->text().toStdString(), c.rate);
+        EXPECT_EQ(w->lab_tabela()->text().toStdString(), c.table);
+        EXPECT_EQ(w->bt_zapytanie()->isEnabled(), c.query);
+        EXPECT_EQ(w->lab_aktualizacja()->text().toStdString(), c.update);
+        EXPECT_EQ(current_code(*w), c.code);
+        EXPECT_EQ(w->pole_netto()->text().toStdString(), c.netto);
+        EXPECT_EQ(w->lab_brutto()->text().toStdString(), c.brutto);
+        for (int k = 0; k <= 4; ++k)
+            EXPECT_TRUE(painted(w->bt_list(k), k == c.n ? cen_zew::green() : cen_zew::grey()));
+    }
+    // On list 0 the update found makes the import available, green (its
+    // stamp differs from akt_uzup).
+    EXPECT_TRUE(w->bt_import()->isEnabled());
+    EXPECT_TRUE(painted(w->bt_import(), cen_zew::green()));
+    // "V": unit and VAT from the record; a VAT below zero gives gross = net.
+    QTest::mouseClick(w->bt_list(2), Qt::LeftButton);
+    EXPECT_EQ(w->pole_jedn()->text().trimmed(), QStringLiteral("l"));
+    EXPECT_EQ(w->pole_vat()->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Olej"));
+    EXPECT_FALSE(w->bt_import()->isEnabled());  // no source file
+    // "ZL " counts as zloty: the "Wal." column shows PLN.
+    QTest::mouseClick(w->bt_list(3), Qt::LeftButton);
+    EXPECT_EQ(w->model()->index(0, 6).data().toString(), QStringLiteral("PLN"));
+    EXPECT_EQ(w->model()->index(0, 7).data().toString().trimmed(), QStringLiteral("10.80"));
+    EXPECT_TRUE(env.note.messages().empty());
+}
+
+TEST(cen_zew, unknown_type_keeps_the_previous_rows) {
+    screen_env env;
+    env.list(4, "Q", "PLN");
+    auto w = env.open();
+    const int rows = w->model()->rowCount();
+    ASSERT_EQ(rows, 4);
+    QTest::mouseClick(w->bt_list(4), Qt::LeftButton);
+    ASSERT_EQ(env.note.messages().size(), 1u);
+    EXPECT_EQ(env.note.messages()[0].title, "Nic z tego...");
+    EXPECT_EQ(env.note.messages()[0].text, "Niewłaściwy format cennika - skoryguj 'opcje'...");
+    EXPECT_EQ(env.note.messages()[0].timeout_ms, 0);
+    EXPECT_EQ(w->model()->rowCount(), rows);
+    EXPECT_EQ(w->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("A-100"));
+    EXPECT_FALSE(w->bt_import()->isEnabled());
+    EXPECT_TRUE(painted(w->bt_list(4), cen_zew::green()));
+}
+
+TEST(cen_zew, rows_of_the_basic_list_show_substitutes) {
+    screen_env env;
+    auto w = env.open();
+    auto colour = [&](int row) {
+        return w->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    for (int r = 0; r < w->model()->rowCount(); ++r) {
+        const std::string code = w->model()->index(r, 0).data().toString().trimmed().toStdString();
+        SCOPED_TRACE(code);
+        EXPECT_EQ(colour(r), code == "A-100" ? QColor(Qt::yellow) : QColor(Qt::lightGray));
+    }
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    EXPECT_FALSE(w->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
+}
+
+TEST(cen_zew, grid_click_shows_the_record_and_the_net_field_drives_the_gross) {
+    screen_env env;
+    auto w = env.open();
+    w->resize(1000, 640);
+    QApplication::processEvents();
+    const int row = 2;  // code order: A-100, AB-20, B-7, C-1
+    const QRect r = w->grid()->visualRect(w->model()->index(row, 0));
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Amortyzator"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("123.00 zł"));
+    w->pole_netto()->clear();
+    test::type_text(w->pole_netto(), QStringLiteral("10"));
+    EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("12.30 zł"));
+    // The keyboard moves the row and the record display follows.
+    w->grid()->setFocus();
+    QTest::keyClick(w->grid(), Qt::Key_Down);
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Bęben"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("1.00"));
+}
+
+TEST(cen_zew, sort_labels_stay_on_the_current_item) {
+    screen_env env;
+    auto w = env.open();
+    test::type_text(w->pole_szukaj(), QStringLiteral("B"));
+    ASSERT_EQ(current_code(*w), "B-7");
+    QTest::mouseClick(w->lab_nazwa(), Qt::LeftButton);
+    EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), 2);
+    EXPECT_EQ(current_code(*w), "B-7");
+    EXPECT_EQ(w->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("B-7"));
+    QTest::mouseClick(w->lab_oznaczenie(), Qt::LeftButton);
+    EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), 1);
+    EXPECT_EQ(current_code(*w), "B-7");
+    EXPECT_EQ(w->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("A-100"));
+}
+
+TEST(cen_zew, substitutes_right_click) {
+    screen_env env;
+    auto w = env.open();
+    auto right_click = [&](int row) {
+        const QRect r = w->grid()->visualRect(w->model()->index(row, 0));
+        QTest::mouseClick(w->grid()->viewport(), Qt::RightButton, {}, r.center());
+        // The platform follows a right click with a context-menu request.
+        QContextMenuEvent e(QContextMenuEvent::Mouse, r.center(),
+                            w->grid()->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(w->grid()->viewport(), &e);
+        QApplication::processEvents();
+    };
+    right_click(1);  // AB-20: no pair
+    ASSERT_EQ(env.note.messages().size(), 1u);
+    EXPECT_EQ(env.note.messages()[0].title, "Przykro mi...");
+    EXPECT_EQ(env.note.messages()[0].text, "Ten towar nie ma zamienników...");
+    EXPECT_EQ(env.note.messages()[0].timeout_ms, 4000);
+    EXPECT_TRUE(env.viewer_codes.empty());
+    right_click(0);  // the viewer, which picks C-1
+    ASSERT_EQ(env.viewer_codes.size(), 1u);
+    EXPECT_EQ(env.viewer_codes[0].substr(0, 5), "A-100");
+    EXPECT_EQ(current_code(*w), "C-1");
+    EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), 1);
+}
+
+TEST(cen_zew, update_prompt_once_per_opening) {
+    struct prompt_case {
+        const char* name;
+        date_time akt_uday;
+        msg_answer answer;
+        int prompts;    // over two activations
+        int transfers;
+    };
+    const prompt_case cases[] = {
+        {"transfer ran today", {2012, 7, 2}, msg_answer::yes, 0, 0},
+        {"yesterday, Yes runs the transfer", {2012, 7, 1}, msg_answer::yes, 1, 1},
+        {"yesterday, No does nothing", {2012, 7, 1}, msg_answer::no, 1, 0},
+        {"never", {}, msg_answer::no, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen_env env;
+        env.ctx.settings.set("akt_uday", shell::setting_value::of_date(c.akt_uday));
+        env.note.answer(c.answer);
+        env.note.answer(c.answer);
+        QWidget other;
+        other.show();
+        for (int opening = 0; opening < 2; ++opening) {
+            auto w = env.open();
+            for (int i = 0; i < 2; ++i) {
+                test::activate(&other);
+                test::activate(w.get());
+                QApplication::processEvents();
+            }
+            EXPECT_TRUE(w->isActiveWindow());
+            EXPECT_EQ(w->last_update_stamp(), "20120701103000");
+        }
+        int prompts = 0;
+        for (const auto& m : env.note.messages()) {
+            EXPECT_EQ(m.title, "W dniu dzisiejszym nie aktualizowano katalogu...");
+            EXPECT_EQ(m.text, "Czy chcesz pobrać i wczytać ewentualne aktualizacje?");
+            EXPECT_EQ(m.buttons, msg_buttons::yes_no);
+            ++prompts;
+        }
+        // Once per opening, and there were two openings.
+        EXPECT_EQ(prompts, 2 * c.prompts);
+        EXPECT_EQ(env.transfers, 2 * c.transfers);
+    }
+}
+
+TEST(cen_zew, opcje_saved_closes_the_screen_cancelled_keeps_it) {
+    struct opcje_case {
+        const char* name;
+        bool save;
+    };
+    for (const auto& c : {opcje_case{"Gotowe", true}, opcje_case{"Rezygnacja", false},
+                          opcje_case{"Esc", false}}) {
+        SCOPED_TRACE(c.name);
+        screen_env env;
+        ASSERT_TRUE(env.ctx.settings.save((env.dir.path() / "CEN_ZEW.MEM").string(), "cen_"));
+        auto w = env.open();
+        test::on_modal<cen_zew_opc>([&](cen_zew_opc* f) {
+            f->fields(1).naz->setText(QStringLiteral("Nowa nazwa"));
+            if (c.save)
+                QTest::mouseClick(f->bt_gotowe(), Qt::LeftButton);
+            else if (std::string(c.name) == "Esc")
+                QTest::keyClick(f->fields(1).naz, Qt::Key_Escape);
+            else
+                QTest::mouseClick(f->bt_rezygnacja(), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->bt_opcje(), Qt::LeftButton);
+        EXPECT_EQ(w->isVisible(), !c.save);
+        if (c.save) {
+            ASSERT_EQ(env.note.messages().size(), 1u);
+            EXPECT_EQ(env.note.messages()[0].title, "Zmiany zostały zapisane");
+            EXPECT_EQ(env.note.messages()[0].text, "Uruchom program ponownie...");
+            EXPECT_EQ(env.note.messages()[0].timeout_ms, 4000);
+            EXPECT_EQ(env.ctx.settings.text("cen_naz1"), "Nowa nazwa");
+        } else {
+            EXPECT_TRUE(env.note.messages().empty());
+            EXPECT_EQ(env.ctx.settings.text("cen_naz1"), "Lista 1");
+        }
+    }
+}
+
+TEST(cen_zew, opcje_needs_the_right) {
+    screen_env env;
+    env.ctx.has_status = false;
+    auto w = env.open();
+    EXPECT_FALSE(w->bt_opcje()->isEnabled());
+}
+
+TEST(cen_zew, escape_closes_the_screen_from_the_search_box_and_the_grid) {
+    for (int from = 0; from < 2; ++from) {
+        SCOPED_TRACE(from);
+        screen_env env;
+        shell::work_screens screens;
+        screens.set_opener('C', cen_zew_opener(env.hooks));
+        ASSERT_TRUE(screens.open(env.ctx, 'C'));
+        cen_zew* w = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<cen_zew*>(t); s && s->isVisible()) w = s;
+        ASSERT_NE(w, nullptr);
+        QPointer<cen_zew> alive(w);
+        EXPECT_TRUE(screens.is_open());
+        QWidget* target = from == 0 ? static_cast<QWidget*>(w->pole_szukaj()) : w->grid();
+        test::activate(w, target);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(screens.is_open());
+        EXPECT_TRUE(alive.isNull());  // the window deleted itself
+        EXPECT_FALSE(env.ended);
+    }
+}
+
+TEST(cen_zew, koniec_pracy_closes_every_table_and_ends_the_program) {
+    screen_env env;
+    auto w = env.open();
+    ASSERT_TRUE(env.ctx.areas.used("CEN_ZEW"));
+    QTest::mouseClick(w->bt_koniec(), Qt::LeftButton);
+    EXPECT_TRUE(env.ended);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(env.ctx.areas.used("CEN_ZEW"));
+    EXPECT_FALSE(env.ctx.areas.used("ZMM"));
+}
+
+TEST(cen_zew, screenshots_of_two_lists) {
+    screen_env env;
+    env.dir.write("import/20120705081500_INFO.DBF", "x");
+    auto w = env.open();
+    w->resize(1100, 650);
+    QApplication::processEvents();
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/cen_zew_list0.png")));
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/cen_zew_list1_type_m.png")));
+}
+
+}  // namespace
+}  // namespace orb::pricelist::ui
