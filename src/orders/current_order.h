@@ -93,7 +93,8 @@ std::vector<order_line> current_lines(shell::context& ctx);
 // The totals of a set of lines and their captions: "ilość pozycji: " + count
 // (mask "99,999,999"), "ilość sztuk: " + quantity (mask "99,999,999.99") +
 // " szt.", "wartość zamówienia: " + sum of quantity × price (same mask) +
-// " zł". A zero shows as blanks, as the masks do.
+// " zł". The masked numbers come without the leading blanks of the mask;
+// a zero shows as "0" and "0.00".
 struct order_totals {
     int64_t count = 0;
     double quantity = 0;

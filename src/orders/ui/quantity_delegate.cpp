@@ -1,0 +1,34 @@
+// The quantity cell editor.
+#include "orders/ui/quantity_delegate.h"
+
+#include <QDoubleSpinBox>
+#include <QLocale>
+
+namespace orb::orders::ui {
+
+QWidget* quantity_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex&) const {
+    auto* e = new QDoubleSpinBox(parent);
+    e->setLocale(QLocale::c());
+    e->setDecimals(2);
+    e->setRange(0, 999999999.99);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    e->setAlignment(Qt::AlignRight);
+    e->setFrame(false);
+    return e;
+}
+
+void quantity_delegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* e = static_cast<QDoubleSpinBox*>(editor);
+    e->setValue(index.data(Qt::EditRole).toDouble());
+    e->selectAll();
+}
+
+void quantity_delegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
+    auto* e = static_cast<QDoubleSpinBox*>(editor);
+    e->interpretText();
+    model->setData(index, e->value(), Qt::EditRole);
+}
+
+}  // namespace orb::orders::ui

@@ -1,0 +1,120 @@
+// The add-to-order form.
+#include "orders/ui/zam_dod_form.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "orders/current_order.h"
+#include "orders/ui/form_text.h"
+
+namespace orb::orders::ui {
+namespace {
+
+QLineEdit* shown(const QString& text, int chars) {
+    auto* e = new QLineEdit(text);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QChar('W')) * chars / 2 + 12);
+    e->setCursorPosition(0);
+    return e;
+}
+
+}  // namespace
+
+zam_dod_form::zam_dod_form(shell::context& ctx, item_args item, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), item_(std::move(item)) {
+    setWindowTitle(QStringLiteral("Dodaj do zamówienia"));
+    setModal(true);
+
+    nazwa_ = shown(qs(item_.nazwa), 50);
+    kod_ = shown(qs(item_.kod_prod), 20);
+    jedn_ = shown(qs(item_.jedn_miary), 6);
+    vat_ = shown(masked(item_.vat, "99"), 3);
+    netto_ = shown(masked(item_.net, "999,999.99"), 11);
+    brutto_ = shown(masked(item_.gross, "999,999.99"), 11);
+    for (auto* e : {vat_, netto_, brutto_}) e->setAlignment(Qt::AlignRight);
+
+    ilosc_ = new QDoubleSpinBox;
+    ilosc_->setLocale(QLocale::c());
+    ilosc_->setDecimals(2);
+    ilosc_->setRange(0, 9999.99);
+    ilosc_->setValue(1);
+    ilosc_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    ilosc_->setAlignment(Qt::AlignRight);
+
+    dodaj_ = new QPushButton(QStringLiteral("Dodaj do zamówienia"));
+    rezygnacja_ = new QPushButton(QStringLiteral("Rezygnacja"));
+    dodaj_->setDefault(true);
+    connect(dodaj_, &QPushButton::clicked, this, [this] { add(); });
+    connect(rezygnacja_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* g = new QGridLayout;
+    int r = 0;
+    g->addWidget(new QLabel(QStringLiteral("Nazwa")), r, 0);
+    g->addWidget(nazwa_, r++, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Oznaczenie")), r, 0);
+    g->addWidget(kod_, r++, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Jedn.m.")), r, 0);
+    g->addWidget(jedn_, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("VAT:")), r, 2, Qt::AlignRight);
+    auto* vat_row = new QHBoxLayout;
+    vat_row->addWidget(vat_);
+    vat_row->addWidget(new QLabel(QStringLiteral("%")));
+    g->addLayout(vat_row, r++, 3);
+    g->addWidget(new QLabel(QStringLiteral("Cena sprz.netto")), r, 0);
+    g->addWidget(netto_, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("zł")), r++, 2);
+    g->addWidget(new QLabel(QStringLiteral("Cena sprz.brutto")), r, 0);
+    g->addWidget(brutto_, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("zł")), r++, 2);
+    auto* ilosc_label = new QLabel(QStringLiteral("Ilość"));
+    ilosc_label->setBuddy(ilosc_);
+    g->addWidget(ilosc_label, r, 0);
+    g->addWidget(ilosc_, r++, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(dodaj_);
+    buttons->addWidget(rezygnacja_);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(buttons);
+    setTabOrder(ilosc_, dodaj_);
+    setTabOrder(dodaj_, rezygnacja_);
+    ilosc_->setFocus(Qt::OtherFocusReason);
+}
+
+void zam_dod_form::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (parentWidget()) {
+        const QRect pr = parentWidget()->window()->geometry();
+        move(pr.center() - rect().center());
+    }
+    ilosc_->setFocus(Qt::OtherFocusReason);
+    ilosc_->selectAll();
+}
+
+bool zam_dod_form::add() {
+    ilosc_->interpretText();
+    new_line l;
+    l.indeks = item_.indeks;
+    l.kod_prod = item_.kod_prod;
+    l.nazwa = item_.nazwa;
+    l.jedn_miary = item_.jedn_miary;
+    l.cena = item_.net;
+    l.vat = item_.vat;
+    l.ilosc = ilosc_->value();
+    if (!add_line(ctx_, item_.type_letter, l)) return false;  // ZM not open: the form stays
+    accept();
+    return true;
+}
+
+}  // namespace orb::orders::ui
