@@ -1,0 +1,16 @@
+// The price-list screen's opener with its hooks.
+#include "app/gui/price_screen.h"
+
+#include "pricelist/ui/cen_zew.h"
+#include "shell/ui/w_cen.h"
+
+namespace orb::gui {
+
+orb::shell::screen_opener price_screen_opener(orb::shell::shell_app& app) {
+    orb::pricelist::ui::cen_zew_hooks hooks;
+    // "Koniec pracy": the screen has closed every table; the run ends at once.
+    hooks.end_program = [&app] { app.end_now(); };
+    return orb::pricelist::ui::cen_zew_opener(std::move(hooks));
+}
+
+}  // namespace orb::gui
