@@ -1,0 +1,80 @@
+// Shared set-up of the order window tests: the order data folder with the
+// basic list on display and ZM loaded, helpers that add current-order lines
+// and archive orders through the table engine, and a picture of a form saved
+// into the folder ORB_SHOT_DIR names (nothing saved when it is not set).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "orders/current_order.h"
+#include "orders/order_folder.h"
+#include "store/access.h"
+
+namespace orb::test {
+
+struct forms_folder : order_folder {
+    forms_folder() {
+        show_basic_list();
+        EXPECT_TRUE(orders::load_current_order(ctx, "X"));
+    }
+
+    void line(const std::string& code, double qty, double price, const std::string& unit = "szt") {
+        orders::new_line l;
+        l.kod_prod = code;
+        l.nazwa = "Część " + code;
+        l.jedn_miary = unit;
+        l.cena = price;
+        l.vat = 23;
+        l.ilosc = qty;
+        l.indeks = 500;
+        ASSERT_TRUE(orders::add_line(ctx, "X", l));
+    }
+
+    void archive_order(date_time d, int number, date_time m, double value, date_time sent = {}) {
+        auto t = db().open("ZAM_ARCH", store::access::shared);
+        ASSERT_TRUE(t);
+        ASSERT_TRUE(t->append({{"DATA", d},
+                               {"NUM_EWID", double(number)},
+                               {"TIME_REJ", m},
+                               {"WARTOSC", value},
+                               {"FORMAT", std::string("X")},
+                               {"DOSTAWCA", 77.0},
+                               {"TIME_WYS", sent},
+                               {"RODZ_WYS", std::string(sent.empty() ? "" : "A")}}));
+    }
+    void archive_line(date_time d, int number, date_time m, int lp, const std::string& code,
+                      double qty, double price, double confirmed = 0, date_time when = {}) {
+        add("ZAM_PART", {{{"DATA", d},
+                          {"NUM_EWID", double(number)},
+                          {"TIME_REJ", m},
+                          {"LICZ_PORZ", double(lp)},
+                          {"KOD_PROD", code},
+                          {"NAZWA", "Część " + code},
+                          {"JEDN_MIARY", std::string("kpl")},
+                          {"ILOSC", qty},
+                          {"CENA", price},
+                          {"VAT", 23.0},
+                          {"ILOSC_POT", confirmed},
+                          {"TIME_POT", when},
+                          {"PRIOR", std::string("S")},
+                          {"INDEKS", 900.0}}});
+    }
+};
+
+inline void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+inline void shoot(QWidget* w, const char* name) {
+    const char* dir = std::getenv("ORB_SHOT_DIR");
+    if (!dir || !*dir) return;
+    settle();
+    EXPECT_TRUE(w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png")) << name;
+}
+
+}  // namespace orb::test
