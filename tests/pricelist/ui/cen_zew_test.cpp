@@ -21,6 +21,7 @@
 #include "pricelist/ui/cen_zew_opc.h"
 #include "pricelist/ui/list_model.h"
 #include "store/access.h"
+#include "store/database.h"
 #include "support/price_folder.h"
 
 namespace orb::pricelist::ui {
@@ -466,6 +467,104 @@ TEST(cen_zew, koniec_pracy_closes_every_table_and_ends_the_program) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(env.ctx.areas.used("CEN_ZEW"));
     EXPECT_FALSE(env.ctx.areas.used("ZMM"));
+}
+
+TEST(cen_zew, double_click_hands_the_shown_item_to_the_order_form) {
+    screen_env env;
+    std::vector<zam_dod_args> added;
+    env.hooks.zam_dod = [&](shell::context&, QWidget*, const zam_dod_args& a) {
+        added.push_back(a);
+    };
+    auto w = env.open();
+    const QRect r = w->grid()->visualRect(w->model()->index(1, 0));  // AB-20
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(added.size(), 1u);
+    const zam_dod_args& a = added[0];
+    EXPECT_EQ(a.type_letter, "X");
+    EXPECT_EQ(a.recno, 3);
+    EXPECT_EQ(a.indeks, 20);
+    EXPECT_EQ(a.kod_prod, "AB-20               ");
+    EXPECT_EQ(a.nazwa, "Łożysko");
+    EXPECT_EQ(a.jedn_miary, "szt.");
+    EXPECT_DOUBLE_EQ(a.net, 20.5);
+    EXPECT_DOUBLE_EQ(a.vat, 23);
+    EXPECT_DOUBLE_EQ(a.gross, 25.22);
+}
+
+TEST(cen_zew, buttons_reach_the_other_forms) {
+    screen_env env;
+    std::vector<std::string> calls;
+    env.hooks.zam_akt = [&](shell::context&, QWidget*, const std::string& type, double supplier) {
+        calls.push_back("zam_akt " + type + " " + std::to_string(int(supplier)));
+    };
+    env.hooks.zam_arch = [&](shell::context&, QWidget*) { calls.push_back("zam_arch"); };
+    env.hooks.send_zap = [&](shell::context&, QWidget*, double indeks) {
+        calls.push_back("send_zap " + std::to_string(int(indeks)));
+    };
+    env.hooks.tab_nbp = [&](shell::context&, QWidget*) { calls.push_back("tab_nbp"); };
+    auto w = env.open();
+    // "Bieżące zamówienie" opens nothing while no current order is open.
+    QTest::mouseClick(w->bt_biezace(), Qt::LeftButton);
+    EXPECT_TRUE(calls.empty());
+    null_error_sink quiet;
+    auto memory = store::database::open_memory(quiet);
+    ASSERT_TRUE(memory && memory->create_table({"ZM", {{"KOD_PROD", 'C', 20, 0}}, {}}));
+    env.ctx.areas.put(env.ctx.areas.lowest_free_area(), "ZM",
+                      memory->open("ZM", store::access::exclusive));
+    QTest::mouseClick(w->bt_biezace(), Qt::LeftButton);
+    QTest::mouseClick(w->bt_archiwum(), Qt::LeftButton);
+    QTest::mouseClick(w->bt_zapytanie(), Qt::LeftButton);
+    QTest::mouseClick(w->bt_kursy(), Qt::LeftButton);
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    QTest::mouseClick(w->bt_biezace(), Qt::LeftButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"zam_akt X 123", "zam_arch", "send_zap 100",
+                                               "tab_nbp", "zam_akt M 42"}));
+    env.ctx.areas.close("ZM");
+}
+
+TEST(cen_zew, import_shows_progress_and_switches_the_list_again) {
+    screen_env env;
+    env.dir.write("src/ceny.txt", "x");
+    env.set("cen_src1", (env.dir.path() / "src").string());
+    env.set("cen_plk1", "ceny.txt");
+    std::vector<int> imported;
+    cen_zew* screen = nullptr;
+    env.hooks.import_list = [&](shell::context& c, int n) {
+        imported.push_back(n);
+        EXPECT_TRUE(screen->lab_postep()->isVisible());
+        // The import may reopen the list table: the grid holds none of it now.
+        EXPECT_EQ(screen->model()->rowCount(), 0);
+        auto t = c.areas.at("CEN_ZEW");
+        EXPECT_TRUE(t && t->append({{"KOD_PROD", std::string("M-0")}, {"CENA_D", 1.0}}));
+        return true;
+    };
+    auto w = env.open();
+    screen = w.get();
+    EXPECT_FALSE(w->bt_import()->isEnabled());  // no update in "import"
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    ASSERT_TRUE(w->bt_import()->isEnabled());
+    EXPECT_FALSE(painted(w->bt_import(), cen_zew::green()));
+    QTest::mouseClick(w->bt_import(), Qt::LeftButton);
+    EXPECT_EQ(imported, std::vector<int>{1});
+    EXPECT_FALSE(w->lab_postep()->isVisible());
+    EXPECT_EQ(w->model()->rowCount(), 3);
+    EXPECT_EQ(current_code(*w), "M-0");
+    EXPECT_EQ(w->pole_num(), 1);
+}
+
+TEST(cen_zew, import_asks_first_and_a_no_writes_nothing) {
+    screen_env env;
+    env.dir.write("src/ceny.txt", "M-9;Nowy;1,00\n");
+    env.set("cen_src1", (env.dir.path() / "src").string());
+    env.set("cen_plk1", "ceny.txt");
+    auto w = env.open();
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    env.note.answer(msg_answer::no);
+    QTest::mouseClick(w->bt_import(), Qt::LeftButton);
+    ASSERT_EQ(env.note.messages().size(), 1u);
+    EXPECT_EQ(env.note.messages()[0].text, "Czy rzeczywiście chcesz zaktualizować cennik?");
+    EXPECT_EQ(w->model()->rowCount(), 2);
 }
 
 TEST(cen_zew, screenshots_of_two_lists) {
