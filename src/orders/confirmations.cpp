@@ -1,0 +1,252 @@
+#include "orders/confirmations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "common/atomic_file.h"
+#include "common/checksum.h"
+#include "common/dates.h"
+#include "common/mask.h"
+#include "formats/record_xml.h"
+#include "orders/supplier_ftp.h"
+#include "store/access.h"
+#include "store/field_codec.h"
+#include "store/key_expr.h"
+#include "store/table.h"
+#include "transfer/ftp_client.h"
+#include "transfer/ftp_dir.h"
+
+namespace orb::orders {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fields of Z_TMP, the cursor a confirmation is read into.
+const std::vector<formats::record_field>& z_tmp_fields() {
+    static const std::vector<formats::record_field> f = {
+        {"licz_porz", 'N', 6, 0},
+        {"kod_prod", 'C', 20, 0},
+        {"ilosc", 'N', 15, 3},
+        {"indeks", 'N', 8, 0},
+    };
+    return f;
+}
+
+std::string stem_of(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The key of a tag for the given field values (the others blank).
+struct keyer {
+    std::optional<store::key_expr> expr;
+    std::vector<store::value> values;
+    const store::table_def* def = nullptr;
+
+    bool init(store::table& t, int tag) {
+        def = &t.def();
+        if (static_cast<int>(def->tags.size()) < tag) return false;
+        auto k = store::key_expr::parse(def->tags[tag - 1].expr, *def);
+        if (!k) return false;
+        expr.emplace(std::move(*k));
+        for (const auto& f : def->fields) values.push_back(store::blank_value(f));
+        return t.set_order(tag);
+    }
+    void set(std::string_view field, store::value v) {
+        for (size_t i = 0; i < def->fields.size(); ++i)
+            if (def->fields[i].name == field) values[i] = std::move(v);
+    }
+    std::string key() const { return expr->eval(values); }
+};
+
+struct order_id {
+    int num_ewid = 0;
+    date_time time_rej;
+};
+
+std::optional<order_id> order_of(const std::string& stem) {
+    if (stem.size() < 21) return std::nullopt;
+    const std::string num = stem.substr(15, 6);
+    if (!std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    auto t = parse_stamp(stem.substr(0, 14));
+    if (!t || t->empty()) return std::nullopt;
+    return order_id{std::stoi(num), *t};
+}
+
+void report(shell::context& ctx, int number, const std::string& message) {
+    if (!ctx.errors) return;
+    if (ctx.errors->report({number, message, "read confirmation", "get_ptz", 0}) ==
+        error_action::end)
+        ctx.ending = true;
+}
+
+// The matching names directly in dir, sorted.
+std::vector<std::string> local_files(const std::string& dir, const std::string& mask) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec)) continue;
+        const std::string name = it->path().filename().string();
+        if (mask_match(mask, name)) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct archive_tables {
+    std::unique_ptr<store::table> zma, zmp, zmw;
+    keyer zma_key, zmp_key;
+};
+
+// Reads one file into the archive; false when it cannot be read (then
+// nothing of it has been written).
+bool read_one(shell::context& ctx, archive_tables& t, const std::string& path,
+              const std::string& stem, const date_time& intake, ptz_report& rep) {
+    const auto id = order_of(stem);
+    if (!id) {
+        report(ctx, err::bad_path, "Nazwa potwierdzenia nie wskazuje zamówienia: " + path);
+        return false;
+    }
+    auto bytes = read_file(path);
+    if (!bytes) {
+        report(ctx, err::access_denied, bytes.message());
+        return false;
+    }
+    auto rows = formats::read_record_xml(*bytes, z_tmp_fields());
+    if (!rows) {
+        report(ctx, err::table_damaged,
+               "Plik potwierdzenia " + path + " nie jest plikiem rekordów: " + rows.message());
+        return false;
+    }
+
+    date_time order_date;
+    t.zma_key.set("NUM_EWID", double(id->num_ewid));
+    t.zma_key.set("TIME_REJ", id->time_rej);
+    if (t.zma->seek(t.zma_key.key())) order_date = t.zma->date("DATA");
+
+    store::database& db = t.zmp->db();
+    db.begin();
+    for (const auto& row : *rows) {
+        const std::string kod = std::get<std::string>(row[1]);
+        if (kod.rfind("C_SUM=", 0) == 0) continue;
+        const double licz_porz = std::get<double>(row[0]);
+        const double ilosc = std::get<double>(row[2]) / 1000;
+        const double indeks = std::get<double>(row[3]);
+
+        t.zmp_key.set("DATA", order_date);
+        t.zmp_key.set("NUM_EWID", double(id->num_ewid));
+        t.zmp_key.set("TIME_REJ", id->time_rej);
+        t.zmp_key.set("LICZ_PORZ", licz_porz);
+        std::string nazwa, kod_org;
+        double cena = 0;
+        if (t.zmp->seek(t.zmp_key.key())) {
+            nazwa = t.zmp->text("NAZWA");
+            kod_org = t.zmp->text("KOD_PROD");
+            cena = t.zmp->number("CENA");
+            const double so_far = t.zmp->number("ILOSC_POT");
+            if (t.zmp->replace(
+                    {{"TIME_POT", intake}, {"ILOSC_POT", so_far + ilosc}, {"INDEKS", indeks}}))
+                ++rep.lines_matched;
+        }
+        if (t.zmw->append({{"DATA", order_date},
+                           {"NUM_EWID", double(id->num_ewid)},
+                           {"TIME_REJ", id->time_rej},
+                           {"KOD_PROD", kod},
+                           {"NAZWA", nazwa},
+                           {"KOD_ORG", kod_org},
+                           {"CENA", cena},
+                           {"ILOSC", ilosc},
+                           {"LICZ_PORZ", licz_porz},
+                           {"INDEKS", indeks},
+                           {"TIME_POT", intake}}))
+            ++rep.lines;
+    }
+    db.commit();
+    return true;
+}
+
+}  // namespace
+
+std::string zmp_local_mask(const shell::context& ctx) {
+    return "??????????????_??????_" + customer_number6(ctx) + ".zmp";
+}
+
+bool read_confirmations(shell::context& ctx, ptz_report& rep) {
+    const std::string import_dir = ctx.sys_dir + "import/";
+    const std::string old_dir = import_dir + "old/";
+    std::error_code ec;
+    fs::create_directories(old_dir, ec);
+    if (!fs::is_directory(old_dir, ec)) return false;
+    const date_time intake = ctx.clock->now();
+    const std::vector<std::string> files = local_files(import_dir, zmp_local_mask(ctx));
+    if (files.empty()) return true;
+
+    store::database* db = store::use_container(ctx, ctx.glob_sys);
+    if (!db) return false;
+    archive_tables t;
+    t.zma = db->open("ZAM_ARCH", store::access::shared);
+    t.zmp = db->open("ZAM_PART", store::access::shared);
+    t.zmw = db->open("ZAM_POTW", store::access::shared);
+    if (!t.zma || !t.zmp || !t.zmw || !t.zma_key.init(*t.zma, 2) || !t.zmp_key.init(*t.zmp, 1))
+        return false;
+
+    for (const std::string& name : files) {
+        if (ctx.ending) break;
+        const std::string stem = stem_of(name);
+        const std::string path = import_dir + name;
+        if (!read_one(ctx, t, path, stem, intake, rep)) {
+            ++rep.files_kept;
+            continue;
+        }
+        ++rep.files_read;
+        const std::string moved = old_dir + stem + "._mp";
+        fs::remove(moved, ec);
+        fs::rename(path, moved, ec);
+        if (ec) report(ctx, err::access_denied, "Nie przeniesiono " + path + ": " + ec.message());
+    }
+    return true;
+}
+
+ptz_report get_ptz(shell::context& ctx) {
+    ptz_report rep;
+    const transfer::ftp_config cfg = supplier_ftp(ctx);
+    transfer::ftp_client ftp(cfg, *ctx.note, ctx.clock);
+    if (!ftp.connection_probe()) return rep;
+    rep.connected = true;
+
+    const std::string folder = customer_folder(ctx);
+    const std::string import_dir = ctx.sys_dir + "import/";
+    std::error_code ec;
+    fs::create_directories(import_dir, ec);
+    auto dir = transfer::TftpDir::make(cfg, folder, zmp_remote_mask, ctx.clock);
+    if (dir) dir->ScanFiles();
+    if (dir) {
+        for (const auto& row : dir->csResult) {
+            if (!row.isfile) continue;
+            ++rep.listed;
+            const std::string name = stem_of(row.fpath) + ".zmp";
+            const std::string local = import_dir + name;
+            if (!ftp.FtpGet(folder + name, local, 1)) continue;
+            ++rep.fetched;
+            if (!check_c_sum(local)) {
+                // The server keeps its file; the next transfer fetches it again.
+                ++rep.failed_checksum;
+                fs::remove(local, ec);
+                continue;
+            }
+            if (ftp.FptDelete(folder + name)) ++rep.remote_deleted;
+        }
+    }
+    dir.reset();
+    read_confirmations(ctx, rep);
+    return rep;
+}
+
+}  // namespace orb::orders
