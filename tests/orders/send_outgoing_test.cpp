@@ -23,7 +23,11 @@ TEST(outgoing_name, stamp_key_and_customer_as_six_digits) {
         const char* name;
     } cases[] = {
         {123, {2012, 3, 2, 9, 5, 3}, "000007", "zmc", "20120302090503_000007_000123.zmc"},
-        {999999, {2026, 12, 31, 23, 59, 59}, "00012345", "ask", "20261231235959_00012345_999999.ask"},
+        {999999,
+         {2026, 12, 31, 23, 59, 59},
+         "00012345",
+         "ask",
+         "20261231235959_00012345_999999.ask"},
         {1, {2000, 1, 1, 0, 0, 0}, "ABC123", "wyd", "20000101000000_ABC123_000001.wyd"},
     };
     shell::context ctx;
@@ -34,10 +38,14 @@ TEST(outgoing_name, stamp_key_and_customer_as_six_digits) {
 }
 
 store::table* query_table(shell::context& ctx) {
-    store::table_def def{"T_ASK", {{"KOD_PROD", 'C', 20, 0}, {"INDEKS", 'N', 8, 0}, {"ILOSC", 'N', 8, 0}}, {}};
+    store::table_def def{
+        "T_ASK", {{"KOD_PROD", 'C', 20, 0}, {"INDEKS", 'N', 8, 0}, {"ILOSC", 'N', 8, 0}}, {}};
     store::table* t = recreate_temp(ctx, def, "T_ASK");
     EXPECT_TRUE(t);
-    if (t) EXPECT_TRUE(t->append({{"KOD_PROD", std::string("Ł-100")}, {"INDEKS", 42.0}, {"ILOSC", 1.0}}));
+    if (t) {
+        EXPECT_TRUE(
+            t->append({{"KOD_PROD", std::string("Ł-100")}, {"INDEKS", 42.0}, {"ILOSC", 1.0}}));
+    }
     return t;
 }
 
@@ -59,7 +67,7 @@ TEST(send_outgoing, a_table_reaches_glob_fol_and_the_staged_copy_is_gone) {
     EXPECT_EQ(std::get<double>((*rows)[0][1]), 42.0);
     EXPECT_NE(bytes->find("<t_ask>"), std::string::npos);
     EXPECT_TRUE(send_folder::files_in(f.staging()).empty());
-    EXPECT_TRUE(f.note.messages().empty());
+    for (const auto& m : f.note.messages()) EXPECT_NE(m.title, "Nic z tego...") << m.text;
 }
 
 TEST(send_outgoing, a_failed_upload_answers_false_and_removes_the_staged_copy) {

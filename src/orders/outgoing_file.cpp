@@ -1,0 +1,52 @@
+#include "orders/outgoing_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/atomic_file.h"
+#include "common/dates.h"
+#include "orders/supplier_ftp.h"
+#include "store/record_xml_table.h"
+#include "transfer/ftp_client.h"
+
+namespace orb::orders {
+
+std::string outgoing_name(const shell::context& ctx, const date_time& stamp_time,
+                          const std::string& key, const std::string& ext) {
+    return stamp(stamp_time) + "_" + key + "_" + customer_number6(ctx) + "." + ext;
+}
+
+std::string staging_dir(const shell::context& ctx) {
+    return ctx.sys_dir + "temp/";
+}
+
+bool send_outgoing(shell::context& ctx, const formats::record_table& records,
+                   const std::string& name) {
+    auto refuse = [&](const std::string& text) {
+        ctx.note->message(transfer::title_refused, text, msg_icon::stop, msg_buttons::ok, 4000);
+        return false;
+    };
+    result<std::string> bytes = formats::write_record_xml(records);
+    if (!bytes) return refuse("Nie można utworzyć pliku " + name + ": " + bytes.message());
+
+    const std::string dir = staging_dir(ctx);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string local = dir + name;
+    status written = write_file_atomic(local, *bytes);
+    if (!written) {
+        std::filesystem::remove(local, ec);
+        return refuse("Nie można zapisać pliku " + local + ": " + written.message());
+    }
+
+    transfer::ftp_client ftp(supplier_ftp(ctx), *ctx.note, ctx.clock);
+    const bool sent = ftp.FtpPut(local, ctx.profile.glob_fol + name, 1);
+    std::filesystem::remove(local, ec);
+    return sent;
+}
+
+bool send_outgoing(shell::context& ctx, store::table& t, const std::string& name) {
+    return send_outgoing(ctx, store::record_table_of(t), name);
+}
+
+}  // namespace orb::orders
