@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
@@ -78,3 +79,10 @@ inline void shoot(QWidget* w, const char* name) {
 }
 
 }  // namespace orb::test
+
+namespace orb::orders::ui {
+// The colours the tests expect, written out so a changed colour is caught.
+inline QColor test_grey() { return QColor(192, 192, 192); }
+inline QColor test_yellow() { return QColor(255, 255, 128); }
+inline QColor test_green() { return QColor(128, 255, 128); }
+}  // namespace orb::orders::ui
