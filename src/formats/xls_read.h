@@ -1,8 +1,9 @@
 // Reading a legacy workbook (Excel 5.0 and 97-2003, .xls) with FreeXL: the
 // cells of its first worksheet, row by row. Texts come as UTF-8; dates and
 // times as the text FreeXL gives ("YYYY-MM-DD", "YYYY-MM-DD hh:mm:ss").
-// A file that is not a readable workbook fails with a reason; nothing is
-// ever read past the file.
+// A file that is not a readable workbook fails with a reason. The library
+// runs in a child process, so a damaged workbook that makes it misbehave
+// fails the read instead of harming the program.
 #pragma once
 
 #include <cstddef>

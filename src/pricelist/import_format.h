@@ -36,13 +36,14 @@ struct read_env {
 
 // Receives the units (lines, blocks, rows) in file order. total() is
 // called once before the first unit when the reader knows how many there
-// are; unit() gets the accepted record, or nullptr for a skipped unit, and
+// are; unit() gets the accepted record (which it may move from: the reader
+// fills it afresh for the next unit), or nullptr for a skipped unit, and
 // returns false to stop reading.
 class item_sink {
   public:
     virtual ~item_sink() = default;
     virtual void total(size_t units) = 0;
-    virtual bool unit(const import_item* item) = 0;
+    virtual bool unit(import_item* item) = 0;
 };
 
 // How the progress label follows a format.

@@ -61,7 +61,7 @@ void import_merge::show_progress() {
                                                                     : std::to_string(left));
 }
 
-bool import_merge::unit(const import_item* item) {
+bool import_merge::unit(import_item* item) {
     if (stopped_) return false;
     // Count down shows what is still to do before this record, count up
     // what has been read with it.
@@ -79,11 +79,11 @@ bool import_merge::unit(const import_item* item) {
         return true;  // readers give every record the same fields
     values_.clear();
     for (size_t i = 0; i < item->fields.size(); ++i) {
-        const store::value& v = item->fields[i].v;
-        if (widths_[i] >= 0 && std::holds_alternative<std::string>(v))
-            values_.push_back(utf8_left(std::get<std::string>(v), static_cast<size_t>(widths_[i])));
-        else
-            values_.push_back(v);
+        store::value& v = item->fields[i].v;
+        if (auto* s = std::get_if<std::string>(&v); s && widths_[i] >= 0 &&
+                                                    s->size() > static_cast<size_t>(widths_[i]))
+            *s = utf8_left(*s, static_cast<size_t>(widths_[i]));
+        values_.push_back(std::move(v));
     }
     values_.push_back(today_);
     if (!f_.old_from.empty()) values_.push_back(0.0);

@@ -33,7 +33,7 @@ class import_merge : public item_sink {
                  int64_t expected, const bool* ending = nullptr);
 
     void total(size_t units) override;
-    bool unit(const import_item* item) override;
+    bool unit(import_item* item) override;
     // Commits what is left; false when the import stopped on a failure.
     bool finish();
 

@@ -25,7 +25,7 @@ struct cell {
     int64_t i = 0;
 };
 
-cell stored_cell(const field_def& f, const value& v) {
+cell stored_cell(const field_def& f, value&& v) {
     cell c;
     switch (f.type) {
         case 'N':
@@ -48,7 +48,7 @@ cell stored_cell(const field_def& f, const value& v) {
             break;
         default:
             c.type = SQLITE_TEXT;
-            c.s = std::get<std::string>(v);
+            c.s = std::move(std::get<std::string>(v));
     }
     return c;
 }
@@ -295,7 +295,7 @@ struct bulk_merge::impl {
                      op + " " + f.name, "bulk_merge::merge", __LINE__);
             return false;
         }
-        out = stored_cell(f, *c.v);
+        out = stored_cell(f, std::move(*c.v));
         return true;
     }
 

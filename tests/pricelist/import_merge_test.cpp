@@ -202,7 +202,8 @@ TEST_F(import_merge_test, a_block_file_cut_short_keeps_the_whole_blocks) {
 }
 
 TEST_F(import_merge_test, a_workbook_that_cannot_be_read_goes_to_the_error_handler) {
-    for (const char* file : {"mtcars_cut.xls", "cennik_d.txt"}) {
+    // mtcars_damaged.xls makes the workbook library read past its own buffer.
+    for (const char* file : {"mtcars_cut.xls", "mtcars_damaged.xls", "cennik_d.txt"}) {
         import_folder g;
         g.copy_fixture(file);
         g.set_list(1, "U", file);
@@ -264,6 +265,18 @@ TEST_F(import_merge_test, when_the_handler_ends_the_program_what_was_written_sta
     auto rows = f.rows("CENY_DB");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows.count("A-1"));
+}
+
+TEST_F(import_merge_test, list_0_runs_the_update_import_and_says_it_is_done_whatever_it_found) {
+    // No update files in the import folder: the update import says so first.
+    ASSERT_TRUE(f.run(0));
+    const auto msgs = f.note.messages();
+    ASSERT_GE(msgs.size(), 2u);
+    EXPECT_EQ(msgs.back().title, "Gotowe...");
+    EXPECT_EQ(msgs.back().text, "Aktualizacja zakończona...");
+    EXPECT_EQ(msgs.back().timeout_ms, 4000);
+    EXPECT_EQ(msgs[msgs.size() - 2].text, "Brak plików z uzupełnieniem katalogu...");
+    EXPECT_EQ(f.note.current_wait, "");
 }
 
 }  // namespace
