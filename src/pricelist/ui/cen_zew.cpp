@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "orders/current_order.h"
 #include "pricelist/import_cennika.h"
 #include "pricelist/screen_prompt.h"
 #include "pricelist/screen_substitutes.h"
@@ -211,7 +212,7 @@ void cen_zew::build() {
         if (hooks_.tab_nbp) hooks_.tab_nbp(ctx_, this);
     });
     connect(biezace_, &QPushButton::clicked, this, [this] {
-        if (hooks_.zam_akt && ctx_.areas.at("ZM"))
+        if (hooks_.zam_akt && ctx_.areas.at(orders::zm_alias))
             hooks_.zam_akt(ctx_, this, state_.type_letter, state_.supplier);
     });
     connect(archiwum_, &QPushButton::clicked, this, [this] {
@@ -275,7 +276,10 @@ void cen_zew::set_pole_num(int n) {
         return;
     }
 
-    if (hooks_.rebuild_order) hooks_.rebuild_order(ctx_, state_.type_letter);
+    if (hooks_.rebuild_order)
+        hooks_.rebuild_order(ctx_, state_.type_letter);
+    else
+        orders::load_current_order(ctx_, state_.type_letter);
     model_->bind(list_table(), state_.type, state_.rate.currency, ctx_.areas.at("ZMM"));
     if (state_.type) {
         const QFontMetrics fm(grid_->font());
@@ -331,7 +335,7 @@ void cen_zew::update_gross() {
 }
 
 void cen_zew::ref_zam() {
-    QString text = qs(pricelist::ref_zam(ctx_.areas.at("ZM")));
+    QString text = qs(pricelist::ref_zam(ctx_.areas.at(orders::zm_alias)));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     zam_->setPlainText(text);
 }

@@ -9,8 +9,8 @@
 // (the summary), ask_update (the update prompt), substitutes_wanted /
 // after_substitutes and import_cennika. The forms of other parts of the
 // program are reached through hooks; a hook not given does nothing, and a
-// missing "opcje" or import hook falls back to the settings form and
-// import_cennika.
+// missing "opcje", import or rebuild_order hook falls back to the settings
+// form, import_cennika and load_current_order.
 //
 // Lifecycle: the window deletes itself when closed (Esc, the title bar,
 // "opcje" saved, "Koniec pracy"); it empties its grid before any table
@@ -56,6 +56,7 @@ struct cen_zew_hooks {
     // "Wyślij zapytanie" with the current item's catalogue index.
     std::function<void(shell::context&, QWidget*, double)> send_zap;
     // Rebuilds the current order of a type letter (at every list switch).
+    // Default: orders::load_current_order.
     std::function<void(shell::context&, const std::string&)> rebuild_order;
     // The settings form; true when it saved. Default: edit_list_settings.
     std::function<bool(shell::context&, QWidget*)> opcje;

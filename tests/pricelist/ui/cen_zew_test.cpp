@@ -21,7 +21,7 @@
 #include "pricelist/ui/cen_zew_opc.h"
 #include "pricelist/ui/list_model.h"
 #include "store/access.h"
-#include "store/database.h"
+#include "orders/current_order.h"
 #include "support/price_folder.h"
 
 namespace orb::pricelist::ui {
@@ -503,15 +503,12 @@ TEST(cen_zew, buttons_reach_the_other_forms) {
         calls.push_back("send_zap " + std::to_string(int(indeks)));
     };
     env.hooks.tab_nbp = [&](shell::context&, QWidget*) { calls.push_back("tab_nbp"); };
+    env.hooks.rebuild_order = [](shell::context&, const std::string&) {};
     auto w = env.open();
     // "Bieżące zamówienie" opens nothing while no current order is open.
     QTest::mouseClick(w->bt_biezace(), Qt::LeftButton);
     EXPECT_TRUE(calls.empty());
-    null_error_sink quiet;
-    auto memory = store::database::open_memory(quiet);
-    ASSERT_TRUE(memory && memory->create_table({"ZM", {{"KOD_PROD", 'C', 20, 0}}, {}}));
-    env.ctx.areas.put(env.ctx.areas.lowest_free_area(), "ZM",
-                      memory->open("ZM", store::access::exclusive));
+    ASSERT_TRUE(orders::load_current_order(env.ctx, "X"));
     QTest::mouseClick(w->bt_biezace(), Qt::LeftButton);
     QTest::mouseClick(w->bt_archiwum(), Qt::LeftButton);
     QTest::mouseClick(w->bt_zapytanie(), Qt::LeftButton);
@@ -520,7 +517,29 @@ TEST(cen_zew, buttons_reach_the_other_forms) {
     QTest::mouseClick(w->bt_biezace(), Qt::LeftButton);
     EXPECT_EQ(calls, (std::vector<std::string>{"zam_akt X 123", "zam_arch", "send_zap 100",
                                                "tab_nbp", "zam_akt M 42"}));
-    env.ctx.areas.close("ZM");
+}
+
+TEST(cen_zew, lists_of_one_type_share_the_current_order) {
+    screen_env env;
+    env.list(4, "M", "PLN");
+    auto w = env.open();
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    orders::new_line line;
+    line.kod_prod = "M-1";
+    line.jedn_miary = "szt.";
+    line.cena = 20;
+    line.ilosc = 3;
+    ASSERT_TRUE(orders::add_line(env.ctx, "M", line));
+    w->ref_zam();
+    const QString one = QStringLiteral(
+        "Bieżące zamówienie: \nPozycji: 1, Ilość: 3.00 szt.\nWartość netto: 60.00 zł\n\n"
+        "M-1         3.00szt. x 20.00zł\n");
+    EXPECT_EQ(w->pole_zam()->toPlainText(), one);
+    QTest::mouseClick(w->bt_list(2), Qt::LeftButton);  // type "V": its own, empty order
+    EXPECT_TRUE(w->pole_zam()->toPlainText().contains(QStringLiteral("Pozycji: 0,")));
+    QTest::mouseClick(w->bt_list(4), Qt::LeftButton);  // type "M" again, from its workbook
+    EXPECT_EQ(w->pole_zam()->toPlainText(), one);
+    EXPECT_TRUE(env.note.messages().empty());
 }
 
 TEST(cen_zew, import_shows_progress_and_switches_the_list_again) {
