@@ -26,6 +26,10 @@ bool send_outgoing(shell::context& ctx, const formats::record_table& records,
         ctx.note->message(transfer::title_refused, text, msg_icon::stop, msg_buttons::ok, 4000);
         return false;
     };
+    // Without the customer profile there is no customer number to name the
+    // file by, nor a server to send it to: nothing is attempted, and the
+    // message kind reports its failed sending.
+    if (!ctx.profile_loaded || ctx.profile.glob_user_nr <= 0) return false;
     result<std::string> bytes = formats::write_record_xml(records);
     if (!bytes) return refuse("Nie można utworzyć pliku " + name + ": " + bytes.message());
 

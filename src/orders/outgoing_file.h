@@ -9,7 +9,9 @@
 //   upload   FtpPut as a text transfer to glob_fol + name
 //   cleanup  the staged file is deleted after the attempt, whatever happened
 //
-// send_outgoing answers true only when the server stored the file. A table
+// send_outgoing answers true only when the server stored the file. A run
+// without a customer profile (no customer number) attempts nothing and shows
+// nothing; the caller reports the failure. A table
 // that cannot be written as a record file or a staging folder that cannot be
 // written shows why (title "Nic z tego...", 4 s) and uploads nothing; the FTP
 // client shows its own messages for a failed upload. The caller shows the

@@ -92,6 +92,16 @@ TEST(send_outgoing, nothing_is_uploaded_when_the_file_cannot_be_staged_or_writte
         EXPECT_EQ(f.note.messages()[0].title, "Nic z tego...");
     }
     {
+        // No customer profile: no customer number to name the file by.
+        send_folder f;
+        store::table* t = query_table(f.ctx);
+        ASSERT_TRUE(t);
+        f.ctx.profile_loaded = false;
+        EXPECT_FALSE(send_outgoing(f.ctx, *t, "z.ask"));
+        EXPECT_TRUE(send_folder::files_in(f.server.home().path() / "kat").empty());
+        EXPECT_TRUE(send_folder::files_in(f.staging()).empty());
+    }
+    {
         send_folder f;
         formats::record_table bad{"T_X", {{"KOD", 'C', 2, 0}}, {{std::string("ABC")}}};
         EXPECT_FALSE(send_outgoing(f.ctx, bad, "y.ask"));
