@@ -218,9 +218,7 @@ void cen_zew::build() {
     connect(archiwum_, &QPushButton::clicked, this, [this] {
         if (hooks_.zam_arch) hooks_.zam_arch(ctx_, this);
     });
-    connect(transfer_, &QPushButton::clicked, this, [this] {
-        if (hooks_.transfer) hooks_.transfer(ctx_, this);
-    });
+    connect(transfer_, &QPushButton::clicked, this, [this] { run_transfer(); });
     connect(zapytanie_, &QPushButton::clicked, this, [this] {
         if (hooks_.send_zap) hooks_.send_zap(ctx_, this, field_number(indeks_));
     });
@@ -396,6 +394,16 @@ void cen_zew::run_import() {
     set_pole_num(n);
 }
 
+void cen_zew::run_transfer() {
+    if (!hooks_.transfer) return;
+    // The transfer reads updates into the tables the grid shows; the grid
+    // lets go of them and the list is switched to again afterwards.
+    const int n = state_.pole_num;
+    release_tables();
+    hooks_.transfer(ctx_, this);
+    set_pole_num(n);
+}
+
 void cen_zew::run_opcje() {
     const bool saved = hooks_.opcje ? hooks_.opcje(ctx_, this) : edit_list_settings(ctx_, this);
     if (!saved) return;
@@ -415,7 +423,7 @@ void cen_zew::koniec_pracy() {
 void cen_zew::activated() {
     ref_zam();
     last_stamp_ = ctx_.settings.text("akt_uzup");
-    if (ask_update(ctx_, prompt_shown_) && hooks_.transfer) hooks_.transfer(ctx_, this);
+    if (ask_update(ctx_, prompt_shown_)) run_transfer();
 }
 
 bool cen_zew::event(QEvent* e) {

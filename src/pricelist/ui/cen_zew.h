@@ -16,7 +16,9 @@
 // "opcje" saved, "Koniec pracy"); it empties its grid before any table
 // under it closes. Every time it becomes the active window it runs the
 // order summary, remembers akt_uzup (last_update_stamp) and, once per
-// opening, asks the update prompt; Yes runs the transfer hook.
+// opening, asks the update prompt; Yes runs the transfer hook. The import
+// and the transfer may reopen the tables the grid shows: the grid lets go of
+// them first and the list switch runs again when they end.
 #pragma once
 
 #include <QWidget>
@@ -135,6 +137,7 @@ class cen_zew : public QWidget {
     void show_details(const record_fields& f);
     void update_gross();
     void run_import();
+    void run_transfer();
     void run_opcje();
     void koniec_pracy();
     void release_tables();

@@ -392,6 +392,26 @@ TEST(cen_zew, update_prompt_once_per_opening) {
     }
 }
 
+TEST(cen_zew, transfer_reopens_the_list_it_fed) {
+    screen_env env;
+    cen_zew* screen = nullptr;
+    env.hooks.transfer = [&](shell::context& c, QWidget*) {
+        ++env.transfers;
+        EXPECT_EQ(screen->model()->rowCount(), 0);  // the grid holds no table
+        // A transfer that reopens the basic list under the screen.
+        c.areas.close("CEN_ZEW");
+        ASSERT_TRUE(store::open_dbc(c, "CEN", "CENY_XX", "S", "CEN_ZEW"));
+        ASSERT_TRUE(c.areas.at("CEN_ZEW")->append({{"KOD_PROD", std::string("0-NEW")}}));
+    };
+    auto w = env.open();
+    screen = w.get();
+    QTest::mouseClick(w->bt_transfer(), Qt::LeftButton);
+    EXPECT_EQ(env.transfers, 1);
+    EXPECT_EQ(w->model()->rowCount(), 5);
+    EXPECT_EQ(current_code(*w), "0-NEW");
+    EXPECT_EQ(w->pole_num(), 0);
+}
+
 TEST(cen_zew, opcje_saved_closes_the_screen_cancelled_keeps_it) {
     struct opcje_case {
         const char* name;
