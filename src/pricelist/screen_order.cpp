@@ -51,9 +51,14 @@ std::string ref_zam(store::table* zm) {
         if (!was_eof && was != 0) zm->go(was);
     }
     return "Bieżące zamówienie: \r"
-           "Pozycji: " + std::to_string(count) + ", Ilość: " + two_decimals(quantity) + " szt.\r"
-           "Wartość netto: " + two_decimals(value) + " zł\r"
-           "\r" + lines;
+           "Pozycji: " +
+           std::to_string(count) + ", Ilość: " + two_decimals(quantity) +
+           " szt.\r"
+           "Wartość netto: " +
+           two_decimals(value) +
+           " zł\r"
+           "\r" +
+           lines;
 }
 
 zam_dod_args order_args(const std::string& type_letter, int64_t recno, const record_fields& f) {

@@ -27,11 +27,11 @@ struct zam_dod_args {
     std::string type_letter;  // "X" on the basic list
     int64_t recno = 0;        // the current record in the list table
     double indeks = 0;
-    std::string kod_prod;     // the "Oznaczenie" field, 20 characters
+    std::string kod_prod;  // the "Oznaczenie" field, 20 characters
     std::string nazwa;
     std::string jedn_miary;
-    double net = 0;           // in zloty
-    double vat = 0;           // 0 when below 0
+    double net = 0;  // in zloty
+    double vat = 0;  // 0 when below 0
     double gross = 0;
 };
 

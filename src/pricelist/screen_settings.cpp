@@ -25,7 +25,9 @@ std::string digits_of(double n) {
     return supplier_digits(std::to_string(static_cast<long long>(std::llround(n))));
 }
 
-std::string name(const char* stem, int n) { return stem + std::to_string(n); }
+std::string name(const char* stem, int n) {
+    return stem + std::to_string(n);
+}
 
 // Where a reload's complaint goes when the context has no notifier.
 struct quiet_notifier : notifier {

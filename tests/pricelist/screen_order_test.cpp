@@ -34,12 +34,16 @@ TEST(ref_zam, lines_totals_and_deleted_lines) {
     ASSERT_TRUE(db && db->create_table(zm()));
     auto t = db->open("ZM", store::access::exclusive);
     ASSERT_TRUE(t);
-    ASSERT_TRUE(t->append({{"KOD_PROD", std::string("  AB-1")}, {"JEDN_MIARY", std::string("szt.")},
-                           {"CENA", 12.5}, {"ILOSC", 2.0}}));
+    ASSERT_TRUE(t->append({{"KOD_PROD", std::string("  AB-1")},
+                           {"JEDN_MIARY", std::string("szt.")},
+                           {"CENA", 12.5},
+                           {"ILOSC", 2.0}}));
     ASSERT_TRUE(t->append({{"KOD_PROD", std::string("GONE")}, {"CENA", 99.0}, {"ILOSC", 5.0}}));
     ASSERT_TRUE(t->remove());  // deleted lines are not part of the order
-    ASSERT_TRUE(t->append({{"KOD_PROD", std::string("Ż-9")}, {"JEDN_MIARY", std::string("l")},
-                           {"CENA", 0.335}, {"ILOSC", 1234567.5}}));  // stored as 0.34
+    ASSERT_TRUE(t->append({{"KOD_PROD", std::string("Ż-9")},
+                           {"JEDN_MIARY", std::string("l")},
+                           {"CENA", 0.335},
+                           {"ILOSC", 1234567.5}}));  // stored as 0.34
     t->go_top();
     const int64_t on = t->recno();
     EXPECT_EQ(ref_zam(t.get()),

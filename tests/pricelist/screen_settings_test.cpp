@@ -12,11 +12,21 @@ TEST(screen_settings, target_follows_the_type_letter) {
         const char* letter;
         const char* target;
     } cases[] = {
-        {"P", "CENY_PG"}, {"c", "CENY_PG"}, {"M", "CENY_MB"}, {"D", "CENY_DB"},
-        {"N", "CENY_NS"}, {"S", "CENY_SB"}, {"Z", "CENY_MZ"}, {"V", "CENY_VL"},
-        {"U", "CENY_SU"}, {"F", "CENY_FI"}, {"", ""},         {" ", ""},
+        {"P", "CENY_PG"},
+        {"c", "CENY_PG"},
+        {"M", "CENY_MB"},
+        {"D", "CENY_DB"},
+        {"N", "CENY_NS"},
+        {"S", "CENY_SB"},
+        {"Z", "CENY_MZ"},
+        {"V", "CENY_VL"},
+        {"U", "CENY_SU"},
+        {"F", "CENY_FI"},
+        {"", ""},
+        {" ", ""},
         // A letter the screen does not know still opens, to name the format.
-        {"Q", "Q"},       {"g", "G"},
+        {"Q", "Q"},
+        {"g", "G"},
     };
     for (const auto& c : cases) EXPECT_EQ(list_target(c.letter), c.target) << c.letter;
 }

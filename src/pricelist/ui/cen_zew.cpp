@@ -32,8 +32,12 @@ namespace orb::pricelist::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+std::string ss(const QString& s) {
+    return s.toUtf8().toStdString();
+}
 
 QString paint(const QColor& c) {
     return QStringLiteral("background-color: %1;").arg(c.name());
@@ -62,7 +66,9 @@ cen_zew::cen_zew(shell::context& ctx, cen_zew_hooks hooks, QWidget* parent)
     open_screen();
 }
 
-cen_zew::~cen_zew() { release_tables(); }
+cen_zew::~cen_zew() {
+    release_tables();
+}
 
 void cen_zew::build() {
     auto* root = new QVBoxLayout(this);
@@ -239,7 +245,9 @@ void cen_zew::open_screen() {
     szukaj_->setFocus(Qt::OtherFocusReason);
 }
 
-store::table* cen_zew::list_table() const { return ctx_.areas.at(cen_zew_alias); }
+store::table* cen_zew::list_table() const {
+    return ctx_.areas.at(cen_zew_alias);
+}
 
 void cen_zew::release_tables() {
     if (model_) model_->clear();
@@ -251,8 +259,9 @@ void cen_zew::set_pole_num(int n) {
     // The switch closes CEN_ZEW for every list it can open; the grid lets go
     // of it first. A letter the screen does not know keeps the previous rows.
     const bool in_range = n >= 0 && n <= 4;
-    const std::string letter =
-        !in_range ? "" : n == 0 ? "X" : ctx_.settings.text("cen_frm" + std::to_string(n));
+    const std::string letter = !in_range ? ""
+                               : n == 0  ? "X"
+                                         : ctx_.settings.text("cen_frm" + std::to_string(n));
     if (!in_range || find_list_type(letter)) release_tables();
 
     state_ = list_switch(ctx_, n);
@@ -282,7 +291,8 @@ void cen_zew::set_pole_num(int n) {
     if (state_.type) {
         const QFontMetrics fm(grid_->font());
         for (size_t c = 0; c < state_.type->columns.size(); ++c)
-            grid_->setColumnWidth(int(c), fm.averageCharWidth() * (state_.type->columns[c].width + 2));
+            grid_->setColumnWidth(int(c),
+                                  fm.averageCharWidth() * (state_.type->columns[c].width + 2));
     }
     show_rows();
     pole_ref();

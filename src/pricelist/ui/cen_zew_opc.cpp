@@ -19,8 +19,12 @@ namespace orb::pricelist::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+std::string ss(const QString& s) {
+    return s.toUtf8().toStdString();
+}
 
 // Typed letters turn into upper case at once, the cursor staying where it was.
 void upper_as_typed(QLineEdit* f) {
@@ -103,8 +107,8 @@ cen_zew_opc::cen_zew_opc(shell::context& ctx, QWidget* parent) : QDialog(parent)
     mgz_form->addRow(QStringLiteral("Num.magazynu"), num_mag_);
     grid->addWidget(mgz_box, 2, 1);
 
-    root->addWidget(new QLabel(QStringLiteral("Typy cenników: N, P, C, M / D, S(G), Z, V, U, F"),
-                               this));
+    root->addWidget(
+        new QLabel(QStringLiteral("Typy cenników: N, P, C, M / D, S(G), Z, V, U, F"), this));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     gotowe_ = new QPushButton(QStringLiteral("Gotowe"), this);

@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "../../shell/ui/modal_driver.h"
+#include "orders/current_order.h"
 #include "pricelist/ui/cen_zew_opc.h"
 #include "pricelist/ui/list_model.h"
 #include "store/access.h"
-#include "orders/current_order.h"
 #include "support/price_folder.h"
 
 namespace orb::pricelist::ui {
@@ -41,21 +41,24 @@ struct screen_env : test::price_folder {
         set_number("cen_dst0", 123);
         set("akt_uzup", "20120701103000");
         ctx.settings.set("akt_uday", shell::setting_value::of_date({2012, 7, 2}));  // today
-        add("CENY_XX", {{{"KOD_PROD", "B-7"}, {"NAZWA", "Amortyzator"}, {"CENA", 100.0},
-                         {"INDEKS", 7.0}},
-                        {{"KOD_PROD", "A-100"}, {"NAZWA", "Wałek"}, {"CENA", 10.0},
-                         {"INDEKS", 100.0}},
-                        {{"KOD_PROD", "AB-20"}, {"NAZWA", "Łożysko"}, {"CENA", 20.5},
-                         {"INDEKS", 20.0}},
-                        {{"KOD_PROD", "C-1"}, {"NAZWA", "Bęben"}, {"CENA", 1.0},
-                         {"INDEKS", 1.0}}});
+        add("CENY_XX",
+            {{{"KOD_PROD", "B-7"}, {"NAZWA", "Amortyzator"}, {"CENA", 100.0}, {"INDEKS", 7.0}},
+             {{"KOD_PROD", "A-100"}, {"NAZWA", "Wałek"}, {"CENA", 10.0}, {"INDEKS", 100.0}},
+             {{"KOD_PROD", "AB-20"}, {"NAZWA", "Łożysko"}, {"CENA", 20.5}, {"INDEKS", 20.0}},
+             {{"KOD_PROD", "C-1"}, {"NAZWA", "Bęben"}, {"CENA", 1.0}, {"INDEKS", 1.0}}});
         add("ZAMIEN", {{{"KOD_PROD", "A-100"}, {"KOD_PROD_Z", "C-1"}}});
         add("CENY_MB", {{{"KOD_PROD", "M-1"}, {"NAZWA", "Filtr"}, {"CENA_D", 5.0}},
                         {{"KOD_PROD", "M-2"}, {"NAZWA", "Pasek"}, {"CENA_D", 2.5}}});
-        add("CENY_MZ", {{{"KOD_PROD", "Z-1"}, {"NAZWA", "Świeca"}, {"CENA", 9.0}, {"CENA_D", 10.0},
+        add("CENY_MZ", {{{"KOD_PROD", "Z-1"},
+                         {"NAZWA", "Świeca"},
+                         {"CENA", 9.0},
+                         {"CENA_D", 10.0},
                          {"VAT", 8.0}}});
-        add("CENY_VL", {{{"KOD_PROD", "V-1"}, {"NAZWA", "Olej..  "}, {"CENA", 3.0},
-                         {"JEDN_MIARY", "l"}, {"VAT", -1.0}}});
+        add("CENY_VL", {{{"KOD_PROD", "V-1"},
+                         {"NAZWA", "Olej..  "},
+                         {"CENA", 3.0},
+                         {"JEDN_MIARY", "l"},
+                         {"VAT", -1.0}}});
         add_rate("EUR", {2012, 6, 29}, 4.0, "125/A/NBP/2012");
         list(1, "M", "EUR");
         list(2, "V", "PLN");
@@ -136,8 +139,8 @@ TEST(cen_zew, opening_shows_the_basic_list) {
     EXPECT_EQ(w->bt_transfer()->toolTip(),
               QStringLiteral("Transfer katalogu towarów, zamówień i plików z fakturami zakupu"));
     EXPECT_TRUE(w->lab_postep()->isHidden());
-    EXPECT_TRUE(w->pole_zam()->toPlainText().startsWith(
-        QStringLiteral("Bieżące zamówienie: \nPozycji: 0, Ilość: 0.00 szt.\nWartość netto: 0.00 zł")));
+    EXPECT_TRUE(w->pole_zam()->toPlainText().startsWith(QStringLiteral(
+        "Bieżące zamówienie: \nPozycji: 0, Ilość: 0.00 szt.\nWartość netto: 0.00 zł")));
     EXPECT_TRUE(env.note.messages().empty());
 }
 
@@ -160,15 +163,15 @@ TEST(cen_zew, search_moves_the_grid_at_every_keystroke) {
         int order;
     };
     const step steps[] = {
-        {"a", "A-100", false, 1},        // found by code
-        {"b", "AB-20", false, 1},        // "AB"
-        {"x", "AB-20", true, 2},         // "ABX": neither, grid stays, name order
-        {"\b", "AB-20", false, 1},       // back to "AB"
-        {"\b", "A-100", false, 1},       // "A"
-        {"m", "B-7", false, 2},          // "AM": no code, the name "Amortyzator"
+        {"a", "A-100", false, 1},   // found by code
+        {"b", "AB-20", false, 1},   // "AB"
+        {"x", "AB-20", true, 2},    // "ABX": neither, grid stays, name order
+        {"\b", "AB-20", false, 1},  // back to "AB"
+        {"\b", "A-100", false, 1},  // "A"
+        {"m", "B-7", false, 2},     // "AM": no code, the name "Amortyzator"
         {"\b", "A-100", false, 1},
-        {"\b", "A-100", false, 1},       // empty text: the first item in code order
-        {"ł", "AB-20", false, 2},        // a Polish letter upper-cased: "Łożysko"
+        {"\b", "A-100", false, 1},  // empty text: the first item in code order
+        {"ł", "AB-20", false, 2},   // a Polish letter upper-cased: "Łożysko"
     };
     const QPalette::ColorRole text = QPalette::Text;
     for (const auto& s : steps) {
@@ -178,7 +181,8 @@ TEST(cen_zew, search_moves_the_grid_at_every_keystroke) {
         else
             test::type_text(w->pole_szukaj(), QString::fromUtf8(s.typed));
         EXPECT_EQ(current_code(*w), s.code);
-        EXPECT_EQ(w->pole_szukaj()->palette().color(text), s.red ? QColor(Qt::red) : QColor(Qt::black));
+        EXPECT_EQ(w->pole_szukaj()->palette().color(text),
+                  s.red ? QColor(Qt::red) : QColor(Qt::black));
         EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), s.order);
     }
     // The search never runs the record display.
@@ -198,23 +202,60 @@ TEST(cen_zew, list_switch_per_type) {
         const char* table;
         bool query;
         const char* update;
-        const char* code;   // first item
+        const char* code;  // first item
         const char* netto;
         const char* brutto;
     };
     const list_case cases[] = {
-        {1, "Cennik dostawcy nr: [000042]", 13, {"Oznaczenie", "Nazwa", "Nazwa org.", "Fl."},
-         "EUR", "4.000000 zł / EUR", "tab.125/A/NBP/2012 z dn.2012.06.29", false, "", "M-1",
-         "20.00", "24.60 zł"},
-        {2, "Cennik dostawcy nr: [000042]", 12, {"Oznaczenie", "Nazwa", "Nazwa org.", "Grupa"},
-         "PLN", "1.000000 zł / PLN", "", false, "", "V-1", "3.00", "3.00 zł"},
-        {3, "Cennik dostawcy nr: [000042]", 11, {"Oznaczenie", "Nazwa", "VAT", "Cena zak."},
-         "PLN", "1.000000 zł / PLN", "", false, "", "Z-1", "9.00", "11.07 zł"},
+        {1,
+         "Cennik dostawcy nr: [000042]",
+         13,
+         {"Oznaczenie", "Nazwa", "Nazwa org.", "Fl."},
+         "EUR",
+         "4.000000 zł / EUR",
+         "tab.125/A/NBP/2012 z dn.2012.06.29",
+         false,
+         "",
+         "M-1",
+         "20.00",
+         "24.60 zł"},
+        {2,
+         "Cennik dostawcy nr: [000042]",
+         12,
+         {"Oznaczenie", "Nazwa", "Nazwa org.", "Grupa"},
+         "PLN",
+         "1.000000 zł / PLN",
+         "",
+         false,
+         "",
+         "V-1",
+         "3.00",
+         "3.00 zł"},
+        {3,
+         "Cennik dostawcy nr: [000042]",
+         11,
+         {"Oznaczenie", "Nazwa", "VAT", "Cena zak."},
+         "PLN",
+         "1.000000 zł / PLN",
+         "",
+         false,
+         "",
+         "Z-1",
+         "9.00",
+         "11.07 zł"},
         {0,
          "Cennik dostawcy: AUTO-SERWIS ul. Długa 5 Kraków  nr: [000123]   Kod cennika: "
          "20120701103000",
-         11, {"Oznaczenie", "Nazwa", "Oznaczenie", "VAT"}, "PLN", "1.000000 zł / PLN", "", true,
-         "Dostępna aktualizacja z dnia: 2012.07.05 08:15:00", "A-100", "10.00", "12.30 zł"},
+         11,
+         {"Oznaczenie", "Nazwa", "Oznaczenie", "VAT"},
+         "PLN",
+         "1.000000 zł / PLN",
+         "",
+         true,
+         "Dostępna aktualizacja z dnia: 2012.07.05 08:15:00",
+         "A-100",
+         "10.00",
+         "12.30 zł"},
     };
     auto w = env.open();
     for (const auto& c : cases) {
@@ -352,7 +393,7 @@ TEST(cen_zew, update_prompt_once_per_opening) {
         const char* name;
         date_time akt_uday;
         msg_answer answer;
-        int prompts;    // over two activations
+        int prompts;  // over two activations
         int transfers;
     };
     const prompt_case cases[] = {
@@ -417,8 +458,8 @@ TEST(cen_zew, opcje_saved_closes_the_screen_cancelled_keeps_it) {
         const char* name;
         bool save;
     };
-    for (const auto& c : {opcje_case{"Gotowe", true}, opcje_case{"Rezygnacja", false},
-                          opcje_case{"Esc", false}}) {
+    for (const auto& c :
+         {opcje_case{"Gotowe", true}, opcje_case{"Rezygnacja", false}, opcje_case{"Esc", false}}) {
         SCOPED_TRACE(c.name);
         screen_env env;
         ASSERT_TRUE(env.ctx.settings.save((env.dir.path() / "CEN_ZEW.MEM").string(), "cen_"));
