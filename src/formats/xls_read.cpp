@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <optional>
 
+// Present only in builds with a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
 namespace orb::formats {
 
 namespace {
@@ -168,6 +171,9 @@ result<xls_sheet> read_xls_first_sheet(const std::string& path, size_t max_colum
         return status::failure("no process for the workbook reader");
     }
     if (pid == 0) {
+        // The parent handles the child's failure: a crash handler the program
+        // installed (a sanitizer's death callback) must not run here.
+        if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
         ::close(fds[0]);
         ::alarm(60);
         auto r = read_in_process(path, max_columns);

@@ -3,6 +3,7 @@
 // that unchanged records are not rewritten.
 #include "store/bulk_merge.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -143,6 +144,13 @@ struct fingerprint {
         }
     }
 };
+
+// 10 to the power n, exactly for the small n of field widths.
+double pow10(int n) {
+    double p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
 
 // What the merge remembers of a stored record: its number, the fingerprint
 // of its written fields except old_into, the value old_into holds, and the
@@ -289,6 +297,17 @@ struct bulk_merge::impl {
     }
 
     bool check(const field_def& f, const value& v, cell& out, const std::string& op) {
+        // A number well inside its field needs no text form to show that it
+        // fits: below half of 10^(integer places - 1) it fits with its sign.
+        if (f.type == 'N')
+            if (const double* x = std::get_if<double>(&v)) {
+                const int places = f.width - (f.decimals > 0 ? f.decimals + 1 : 0);
+                if (places >= 2 && places < 16 && std::fabs(*x) < 0.5 * pow10(places - 1)) {
+                    out.type = SQLITE_FLOAT;
+                    out.d = round_decimals(*x, f.decimals);
+                    return true;
+                }
+            }
         checked_value c = check_value(f, v);
         if (!c.v) {
             d.report(err::numeric_overflow, def.name, file_part::data, f.name + ": " + c.reason,
