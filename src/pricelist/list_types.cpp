@@ -1,8 +1,6 @@
 #include "pricelist/list_types.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
 
 #include "common/codepage.h"
 #include "common/dates.h"
@@ -114,6 +112,14 @@ std::vector<list_type> build() {
             g.field = c.field;
             g.kind = c.kind;
             const store::field_def* f = def && !g.field.empty() ? def->field(g.field) : nullptr;
+            if (f) {
+                g.pos = static_cast<int>(f - def->fields.data());
+                g.type = f->type;
+                g.decimals = f->decimals;
+            }
+            if (const store::field_def* vat = def ? def->field("VAT") : nullptr;
+                vat && g.kind == column_kind::gross_cena_d)
+                g.vat_pos = static_cast<int>(vat - def->fields.data());
             const int w = std::max<int>(static_cast<int>(utf8_length(g.caption)),
                                         shown_width(f, g.kind));
             g.width = std::min(w, max_column_width);
@@ -122,27 +128,6 @@ std::vector<list_type> build() {
         out.push_back(std::move(t));
     }
     return out;
-}
-
-// The catalogue's definition of a list table, looked up once per table.
-const store::table_def* def_of(const std::string& table) {
-    static std::map<std::string, std::optional<store::table_def>> cache;
-    auto it = cache.find(table);
-    if (it == cache.end()) it = cache.emplace(table, store::find_table(table)).first;
-    return it->second ? &*it->second : nullptr;
-}
-
-int field_index(const std::string& table, const std::string& field) {
-    const store::table_def* def = def_of(table);
-    if (!def) return -1;
-    for (size_t i = 0; i < def->fields.size(); ++i)
-        if (def->fields[i].name == field) return static_cast<int>(i);
-    return -1;
-}
-
-const store::field_def* field_of(const std::string& table, const std::string& field) {
-    const store::table_def* def = def_of(table);
-    return def ? def->field(field) : nullptr;
 }
 
 std::string number_text(double v, int decimals) {
@@ -154,13 +139,6 @@ std::string number_text(double v, int decimals) {
 std::string trim_right(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
-}
-
-const store::value* value_of(const list_type& t, const std::string& field,
-                             const std::vector<store::value>& values) {
-    const int i = field_index(t.table, field);
-    if (i < 0 || static_cast<size_t>(i) >= values.size()) return nullptr;
-    return &values[static_cast<size_t>(i)];
 }
 
 }  // namespace
@@ -179,25 +157,26 @@ const list_type* find_list_type(std::string_view letter) {
     return nullptr;
 }
 
-std::string cell_text(const list_type& t, const grid_column& c,
+std::string cell_text(const list_type&, const grid_column& c,
                       const std::vector<store::value>& values, std::string_view currency) {
     if (c.kind == column_kind::currency) return std::string(currency);
-    const store::value* v = value_of(t, c.field, values);
-    if (!v) return {};
+    if (c.pos < 0 || static_cast<size_t>(c.pos) >= values.size()) return {};
+    const store::value& v = values[static_cast<size_t>(c.pos)];
     if (c.kind == column_kind::gross_cena_d) {
-        const store::value* vat = value_of(t, "VAT", values);
-        const double price = std::holds_alternative<double>(*v) ? std::get<double>(*v) : 0;
-        const double rate = vat && std::holds_alternative<double>(*vat) ? std::get<double>(*vat) : 0;
+        const double price = std::holds_alternative<double>(v) ? std::get<double>(v) : 0;
+        double rate = 0;
+        if (c.vat_pos >= 0 && static_cast<size_t>(c.vat_pos) < values.size())
+            if (const auto* r = std::get_if<double>(&values[static_cast<size_t>(c.vat_pos)]))
+                rate = *r;
         return number_text(rates::round_half(price * (100 + rate) / 100, 2), 2);
     }
-    if (const auto* s = std::get_if<std::string>(v)) return trim_right(*s);
-    const store::field_def* f = field_of(t.table, c.field);
-    if (const auto* d = std::get_if<double>(v)) return number_text(*d, f ? f->decimals : 0);
-    if (const auto* d = std::get_if<date_time>(v)) {
-        if (c.kind == column_kind::date_of) return dtoc(*d);
-        return f && f->type == 'T' ? ttoc(*d) : dtoc(*d);
+    if (const auto* s = std::get_if<std::string>(&v)) return trim_right(*s);
+    if (const auto* d = std::get_if<double>(&v)) return number_text(*d, c.decimals);
+    if (const auto* d = std::get_if<date_time>(&v)) {
+        if (c.kind == column_kind::date_of || c.type != 'T') return dtoc(*d);
+        return ttoc(*d);
     }
-    if (const auto* b = std::get_if<bool>(v)) return *b ? "T" : "F";
+    if (const auto* b = std::get_if<bool>(&v)) return *b ? "T" : "F";
     return {};
 }
 

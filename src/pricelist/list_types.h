@@ -29,6 +29,13 @@ struct grid_column {
     std::string field;  // upper case; "" for a currency column
     column_kind kind = column_kind::field;
     int width = 10;     // characters: the wider of the caption and the field's shown width
+    // The field as the catalogue defines it: its position in the table's
+    // fields (-1 for a currency column), type and decimals; for the gross
+    // column the position of VAT too.
+    int pos = -1;
+    char type = 'C';
+    int decimals = 0;
+    int vat_pos = -1;
 };
 
 struct list_type {

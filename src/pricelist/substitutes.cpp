@@ -10,7 +10,7 @@ namespace orb::pricelist {
 namespace {
 
 constexpr size_t code_width = 20;  // ZAMIEN.KOD_PROD
-constexpr int pairs_per_read = 64;
+constexpr int pairs_per_read = 16;
 
 // The code as the first part of a ZAMIEN key: trailing blanks dropped, then
 // padded to the field's width; "" for a blank code or one that cannot be

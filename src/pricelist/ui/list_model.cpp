@@ -77,13 +77,16 @@ void list_model::rebuild() {
     const bool was_eof = t_->eof();
     order_ = t_->order();
     desc_ = t_->descending();
-    t_->go_top();
-    window w;
-    w.first = 0;
-    w.at_start = true;
-    if (!t_->eof()) w.rows = read(opt_.small_list + 1);
-    if (static_cast<int>(w.rows.size()) <= opt_.small_list) {
+    // The span of record numbers bounds the rows: a list within small_list
+    // is read whole at once, a larger one is only read as it is shown.
+    const int64_t span = span_estimate();
+    if (span <= opt_.small_list) {
+        window w;
+        w.first = 0;
+        w.at_start = true;
         w.at_end = true;
+        t_->go_top();
+        if (!t_->eof()) w.rows = read(opt_.small_list + 1);
         row_count_ = static_cast<int>(w.rows.size());
         windows_.push_back(std::move(w));
         restore(here, was_eof);
@@ -91,8 +94,7 @@ void list_model::rebuild() {
     }
     virtual_ = true;
     read_end_keys();
-    row_count_ = std::max<int64_t>(static_cast<int64_t>(w.rows.size()) + 1, span_estimate());
-    windows_.push_back(std::move(w));
+    row_count_ = static_cast<int>(span);
     restore(here, was_eof);
 }
 
@@ -134,7 +136,7 @@ int list_model::show_current() {
     // A large list: a window around the item, at the row its position in the
     // list suggests (exact when the window meets an end of the list).
     t_->go(here);
-    window w = read_around(opt_.window / 2);
+    window w = read_around(opt_.before_found);
     const int before = w.first;
     const int n = static_cast<int>(w.rows.size());
     if (w.at_start && w.at_end) {
@@ -145,7 +147,7 @@ int list_model::show_current() {
     } else if (w.at_end) {
         w.first = row_count_ - n;
     } else {
-        const double p = t_->position_estimate();
+        const double p = fraction_of(t_->key());
         const int at = static_cast<int>(std::lround(p * (row_count_ - 1)));
         // Never onto the ends: the first and last rows belong to the first
         // and last records.
@@ -432,6 +434,19 @@ void list_model::restore(int64_t recno, bool eof) const {
     }
     t_->go_top();
     if (!t_->eof()) t_->skip(-1);
+}
+
+// Where a key lies between the first and last keys, 0..1: the inverse of
+// seek_key_for, so a found item lands on the row a jump there would read.
+double list_model::fraction_of(const std::string& key) const {
+    size_t common = 0;
+    while (common < lo_key_.size() && common < hi_key_.size() &&
+           lo_key_[common] == hi_key_[common])
+        ++common;
+    const double a = key_fraction(lo_key_, common), b = key_fraction(hi_key_, common);
+    if (b <= a) return 0;
+    const double f = std::clamp((key_fraction(key, common) - a) / (b - a), 0.0, 1.0);
+    return desc_ ? 1 - f : f;
 }
 
 std::string list_model::seek_key_for(double fraction) const {

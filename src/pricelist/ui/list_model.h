@@ -5,11 +5,11 @@
 // (fetch(n) after a seek or a go), at most a few windows are kept, and a
 // window is read only when the view asks for a row outside them. Two modes:
 //
-//  - small list (fewer rows than small_list, found by one bounded fetch from
-//    the top when the list is bound): every row is held; row i is the i-th
-//    record in the current order, rowCount is exact.
-//  - large list: a virtual row space of rowCount = an estimate (the span of
-//    record numbers, two indexed look-ups). Row 0 is the first record and
+//  - small list (the span of record numbers, two indexed look-ups, is at
+//    most small_list): every row is read when the list is bound; row i is
+//    the i-th record in the current order, rowCount is exact.
+//  - large list: a virtual row space of rowCount = that span; binding reads
+//    no rows, only the first and last keys. Row 0 is the first record and
 //    the last row the last one. The view's scroll bar is therefore
 //    proportional, like position_estimate. A row next to a held window is
 //    read by continuing that window (keyset: after its last key or before
@@ -23,8 +23,10 @@
 // The cursor's own current record is the screen's: every read puts it back
 // where it was (go by record number), so the model never moves the item the
 // record display shows. show_current places a window around the cursor's
-// record and answers its row, for the view to scroll to after a search or a
-// sort. Rows of a table with substitute colours (the basic list) are yellow
+// record (before_found rows before it, a window from it on) and answers its
+// row, for the view to scroll to after a search or a sort; the view shows it
+// best at the top (QAbstractItemView::PositionAtTop). The row follows the
+// item's key between the first and last keys, the same mapping jumps use. Rows of a table with substitute colours (the basic list) are yellow
 // when the item has a ZAMIEN pair and light grey otherwise.
 #pragma once
 
@@ -47,6 +49,7 @@ class list_model : public QAbstractTableModel {
         int window = 48;      // rows read per window (a screen of the grid or more)
         int small_list = 48;  // lists of at most this many rows are held whole
         int kept_windows = 6;    // at most this many windows are held
+        int before_found = 8;    // rows read before the item show_current places
     };
 
     explicit list_model(QObject* parent = nullptr);
@@ -120,6 +123,7 @@ class list_model : public QAbstractTableModel {
     std::vector<held_row> read(int n) const;
     void restore(int64_t recno, bool eof) const;
     std::string seek_key_for(double fraction) const;
+    double fraction_of(const std::string& key) const;
 
     options opt_;
     store::table* t_ = nullptr;

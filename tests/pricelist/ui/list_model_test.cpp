@@ -147,8 +147,18 @@ TEST(list_model, click_moves_the_cursor_to_the_row) {
     model_env env(500);
     list_model m(small_windows(), nullptr);
     m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
-    ASSERT_TRUE(m.go_row(40));
-    EXPECT_EQ(env.t->text("KOD_PROD").substr(0, 6), code_of(40));
+    // Near the top rows are exact; further down a row shows the record its
+    // place in the row space leads to, and a click goes to that record.
+    ASSERT_TRUE(m.go_row(10));
+    EXPECT_EQ(env.t->text("KOD_PROD").substr(0, 6), code_of(10));
+    for (int row : {40, 250, 499}) {
+        SCOPED_TRACE(row);
+        const std::string shown = cell(m, row);
+        ASSERT_FALSE(shown.empty());
+        ASSERT_TRUE(m.go_row(row));
+        EXPECT_EQ(env.t->text("KOD_PROD").substr(0, 6), shown);
+    }
+    EXPECT_EQ(cell(m, 499), code_of(499));
     EXPECT_FALSE(m.go_row(-1));
     EXPECT_FALSE(m.go_row(m.rowCount()));
 }
