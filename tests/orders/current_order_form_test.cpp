@@ -189,7 +189,7 @@ TEST_F(form_fixture, sending_is_not_possible_yet_and_the_order_stays_unsent) {
     EXPECT_FALSE(form.send());
     EXPECT_TRUE(form.closed());
     const auto msgs = f.note.messages();
-    ASSERT_EQ(msgs.size(), 1u);
+    ASSERT_EQ(msgs.size(), 1u) << msgs.back().title << " | " << msgs.back().text;
     EXPECT_EQ(msgs[0].title, "Transfer nieudany...");
     EXPECT_TRUE(when(f.rows("ZAM_ARCH")[0], "TIME_WYS").empty());
     EXPECT_EQ(txt(f.rows("ZAM_ARCH")[0], "RODZ_WYS"), "");
