@@ -388,6 +388,63 @@ TEST(cen_zew, substitutes_right_click) {
     EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), 1);
 }
 
+TEST(cen_zew, substitutes_viewer_left_without_a_choice_returns_to_the_item) {
+    screen_env env;
+    env.hooks.zam_show = [&](shell::context& c, QWidget*, const std::string& code) {
+        env.viewer_codes.push_back(code);
+        // The viewer moves the list while it looks names up, and picks nothing.
+        c.areas.at("CEN_ZEW")->go_bottom();
+        c.glob_kdp.clear();
+    };
+    auto w = env.open();
+    QTest::mouseClick(w->lab_nazwa(), Qt::LeftButton);  // name order: Amortyzator first
+    int row = -1;                                       // Wałek, A-100, has a pair
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        if (w->model()->index(r, 0).data().toString().trimmed() == QStringLiteral("A-100")) row = r;
+    ASSERT_GT(row, 0);  // not the first row in name order
+    const QRect r = w->grid()->visualRect(w->model()->index(row, 0));
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    QContextMenuEvent e(QContextMenuEvent::Mouse, r.center(),
+                        w->grid()->viewport()->mapToGlobal(r.center()));
+    QApplication::sendEvent(w->grid()->viewport(), &e);
+    ASSERT_EQ(env.viewer_codes.size(), 1u);
+    EXPECT_EQ(current_code(*w), "A-100");
+    EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->order(), 2);  // the order stays
+    EXPECT_EQ(env.ctx.areas.at("CEN_ZEW")->text("KOD_PROD").substr(0, 5), "A-100");
+}
+
+TEST(cen_zew, search_on_a_list_too_large_to_hold) {
+    screen_env env;
+    std::vector<store::record> items;
+    for (int i = 0; i < 6000; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "K%05d", i);
+        items.push_back({{"KOD_PROD", std::string(code)},
+                         {"NAZWA", std::string("Część ") + code},
+                         {"CENA_D", 1.0 + i}});
+    }
+    env.add("CENY_MB", items);
+    auto w = env.open();
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    ASSERT_TRUE(w->model()->is_virtual());
+    test::type_text(w->pole_szukaj(), QStringLiteral("k"));
+    EXPECT_EQ(current_code(*w), "K00000");
+    test::type_text(w->pole_szukaj(), QStringLiteral("4"));
+    // "K4" begins no code (K00000 .. K05999) and no name.
+    EXPECT_EQ(w->pole_szukaj()->palette().color(QPalette::Text), QColor(Qt::red));
+    w->pole_szukaj()->clear();
+    test::type_text(w->pole_szukaj(), QStringLiteral("k0543"));
+    EXPECT_EQ(current_code(*w), "K05430");
+    test::type_text(w->pole_szukaj(), QStringLiteral("9"));
+    EXPECT_EQ(current_code(*w), "K05439");
+    EXPECT_EQ(w->pole_szukaj()->palette().color(QPalette::Text), QColor(Qt::black));
+    const QRect shown = w->grid()->viewport()->rect();
+    EXPECT_TRUE(shown.intersects(w->grid()->visualRect(w->grid()->currentIndex())));
+    test::type_text(w->pole_szukaj(), QStringLiteral("9"));  // "K054399": none
+    EXPECT_EQ(current_code(*w), "K05439");
+    EXPECT_EQ(w->pole_szukaj()->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
 TEST(cen_zew, update_prompt_once_per_opening) {
     struct prompt_case {
         const char* name;
