@@ -21,10 +21,10 @@ struct column {
 };
 
 const column k_columns[] = {
-    {"Lp.", 0.05, Qt::AlignRight},          {"Oznaczenie", 0.18, Qt::AlignLeft},
-    {"Nazwa", 0.35, Qt::AlignLeft},         {"Ilość", 0.11, Qt::AlignRight},
-    {"J.m.", 0.07, Qt::AlignLeft},          {"Cena netto", 0.12, Qt::AlignRight},
-    {"Wartość netto", 0.12, Qt::AlignRight},
+    {"Lp.", 0.05, Qt::AlignRight},          {"Oznaczenie", 0.17, Qt::AlignLeft},
+    {"Nazwa", 0.30, Qt::AlignLeft},         {"Ilość", 0.11, Qt::AlignRight},
+    {"J.m.", 0.06, Qt::AlignLeft},          {"Cena netto", 0.14, Qt::AlignRight},
+    {"Wartość netto", 0.17, Qt::AlignRight},
 };
 constexpr int k_column_count = int(sizeof k_columns / sizeof k_columns[0]);
 

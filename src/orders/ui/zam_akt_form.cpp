@@ -41,6 +41,7 @@ zam_akt_form::zam_akt_form(shell::context& ctx, const std::string& type_letter, 
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->verticalHeader()->hide();
+    grid_->setWordWrap(false);
     QPalette pal = grid_->palette();
     pal.setColor(QPalette::Base, grid_grey());
     grid_->setPalette(pal);
@@ -85,6 +86,11 @@ zam_akt_form::zam_akt_form(shell::context& ctx, const std::string& type_letter, 
 
 zam_akt_form::~zam_akt_form() = default;
 
+void zam_akt_form::fit_columns() {
+    grid_->resizeColumnsToContents();
+    sized_ = true;
+}
+
 void zam_akt_form::buttons() {
     wyzeruj_->setEnabled(core_->can_zero());
     wydrukuj_->setEnabled(core_->can_print());
@@ -98,7 +104,9 @@ void zam_akt_form::recalculate() {
     pozycji_->setText(qs(t.count_caption));
     sztuk_->setText(qs(t.quantity_caption));
     wartosc_->setText(qs(t.value_caption));
+    const int rows_before = model_->rowCount();
     model_->reload();
+    if (rows_before != model_->rowCount() || !sized_) fit_columns();
     if (at.isValid() && at.row() < model_->rowCount())
         grid_->setCurrentIndex(model_->index(at.row(), at.column()));
     buttons();

@@ -57,6 +57,7 @@ class zam_akt_form : public QDialog {
     void send();
     void print();
     void buttons();
+    void fit_columns();
 
     shell::context& ctx_;
     std::unique_ptr<current_order_form> core_;
@@ -71,6 +72,7 @@ class zam_akt_form : public QDialog {
     QPushButton* zarejestruj_ = nullptr;
     QPushButton* wyslij_ = nullptr;
     QPushButton* rezygnacja_ = nullptr;
+    bool sized_ = false;
 };
 
 }  // namespace orb::orders::ui

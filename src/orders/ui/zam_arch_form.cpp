@@ -25,6 +25,7 @@ QTableView* read_only_grid(QAbstractItemModel* m) {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    g->setWordWrap(false);
     QPalette pal = g->palette();
     pal.setColor(QPalette::Base, grid_grey());
     g->setPalette(pal);
@@ -92,7 +93,10 @@ zam_arch_form::zam_arch_form(shell::context& ctx, QWidget* parent) : QDialog(par
     if (orders_model_->rowCount() > 0) orders_->setCurrentIndex(orders_model_->index(0, 0));
 }
 
-void zam_arch_form::reload_orders() { orders_model_->set_orders(archive_orders(ctx_)); }
+void zam_arch_form::reload_orders() {
+    orders_model_->set_orders(archive_orders(ctx_));
+    orders_->resizeColumnsToContents();
+}
 
 void zam_arch_form::show_details(int row) {
     const auto& all = orders_model_->orders();
@@ -101,6 +105,7 @@ void zam_arch_form::show_details(int row) {
     shown_valid_ = true;
     const order_details d = show_order(ctx_, shown_);
     details_model_->set_lines(d.lines);
+    lines_->resizeColumnsToContents();
     if (details_model_->rowCount() > 0) lines_->setCurrentIndex(details_model_->index(0, 0));
     pozycji_->setText(qs(d.totals.count_caption));
     sztuk_->setText(qs(d.totals.quantity_caption));

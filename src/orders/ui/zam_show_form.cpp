@@ -24,6 +24,8 @@ zam_show_form::zam_show_form(shell::context& ctx, const std::string& kod_prod, Q
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->hide();
+    grid_->setWordWrap(false);
+    grid_->resizeColumnsToContents();
     grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     QPalette pal = grid_->palette();
     pal.setColor(QPalette::Base, grid_grey());
