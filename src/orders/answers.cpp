@@ -16,7 +16,9 @@ std::string stem_of(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool blank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 }  // namespace
 
@@ -32,7 +34,10 @@ ans_report get_ans(shell::context& ctx) {
     rep.connected = true;
     const std::string folder = customer_folder(ctx);
     auto dir = transfer::TftpDir::make(cfg, folder, ans_remote_mask(ctx), ctx.clock);
-    if (!dir) return rep;
+    if (!dir) {
+        ctx.note->wait_clear();
+        return rep;
+    }
     dir->ScanFiles();
     const std::string local_dir = ctx.sys_dir + "ask_ans/";
     std::error_code ec;
@@ -46,6 +51,7 @@ ans_report get_ans(shell::context& ctx) {
         ++rep.fetched;
         if (ftp.FptDelete(folder + stem + ".ans")) ++rep.remote_deleted;
     }
+    ctx.note->wait_clear();
     return rep;
 }
 

@@ -246,6 +246,7 @@ ptz_report get_ptz(shell::context& ctx) {
     }
     dir.reset();
     read_confirmations(ctx, rep);
+    ctx.note->wait_clear();
     return rep;
 }
 

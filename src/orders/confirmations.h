@@ -41,15 +41,15 @@ namespace orb::orders {
 inline constexpr const char* zmp_remote_mask = "??????????????_??????_??????.zmp";
 
 struct ptz_report {
-    bool connected = false;  // the probe succeeded
-    int listed = 0;          // entries the scan found
-    int fetched = 0;         // copies stored locally
-    int failed_checksum = 0; // copies deleted locally for a failed checksum
-    int remote_deleted = 0;  // remote files removed
-    int files_read = 0;      // files read into the archive and moved to "import/old"
-    int files_kept = 0;      // files that could not be read, left in "import"
-    int lines = 0;           // ZAM_POTW records appended
-    int lines_matched = 0;   // order lines found and updated
+    bool connected = false;   // the probe succeeded
+    int listed = 0;           // entries the scan found
+    int fetched = 0;          // copies stored locally
+    int failed_checksum = 0;  // copies deleted locally for a failed checksum
+    int remote_deleted = 0;   // remote files removed
+    int files_read = 0;       // files read into the archive and moved to "import/old"
+    int files_kept = 0;       // files that could not be read, left in "import"
+    int lines = 0;            // ZAM_POTW records appended
+    int lines_matched = 0;    // order lines found and updated
     bool ok() const { return connected; }
 };
 

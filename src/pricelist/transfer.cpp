@@ -43,7 +43,9 @@ std::string stem_of(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string first14(const std::string& s) { return s.substr(0, std::min<size_t>(14, s.size())); }
+std::string first14(const std::string& s) {
+    return s.substr(0, std::min<size_t>(14, s.size()));
+}
 
 void problem(shell::context& ctx, const char* text) {
     ctx.note->message("", text, msg_icon::exclamation, msg_buttons::ok, problem_ms);
@@ -132,8 +134,7 @@ transfer_result transfer_data(shell::context& ctx, const transfer_request& req) 
     const status saved = shell::save_group_of(ctx.settings, "akt_uday", ctx.cur_dir, ctx.sys_dir);
     res.day_saved = saved.ok();
     if (!saved && ctx.errors)
-        ctx.errors->report(
-            {err::cannot_create, saved.message(), "save akt_u", "transfer_data", 0});
+        ctx.errors->report({err::cannot_create, saved.message(), "save akt_u", "transfer_data", 0});
 
     res.update = get_kat1(ctx, req.remembered_stamp);
     res.stock = get_kat2(ctx, req.remembered_stamp);

@@ -79,7 +79,7 @@ struct transfer_request {
 };
 
 struct transfer_result {
-    int pole_num = 0;  // the list to reopen and redraw: the one shown before
+    int pole_num = 0;        // the list to reopen and redraw: the one shown before
     bool day_saved = false;  // AKT_UZUP.MEM was written with today's akt_uday
     // The basic list CENY_XX (or ZAMIEN) was written: the screen redraws.
     bool basic_list_changed = false;

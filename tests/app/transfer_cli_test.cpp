@@ -51,7 +51,9 @@ TEST(transfer_cli, an_update_pair_on_the_server_is_imported_and_the_closing_mess
     fs::create_directories(srv.home().path() / "dane");
     ASSERT_TRUE(orb::formats::write_dbf(
         (srv.home().path() / "dane/20260310080000_info.dbf").string(),
-        {{"INDEKS", 'N', 8, 0}, {"KOD_PROD", 'C', 20, 0}, {"NAZWA", 'C', 50, 0},
+        {{"INDEKS", 'N', 8, 0},
+         {"KOD_PROD", 'C', 20, 0},
+         {"NAZWA", 'C', 50, 0},
          {"CENAS", 'N', 12, 3}},
         {{false, {4.0, std::string("AB-4"), std::string("Klocki hamulcowe"), 120.5}},
          {false, {7.0, std::string("CD-7"), std::string("Filtr oleju"), 19.99}}},

@@ -71,8 +71,7 @@ struct confirmations : ::testing::Test {
     transfer_folder f;
 
     void SetUp() override {
-        f.add("ZAM_ARCH",
-              {{{"DATA", k_order_day}, {"NUM_EWID", 7.0}, {"TIME_REJ", k_order_time}}});
+        f.add("ZAM_ARCH", {{{"DATA", k_order_day}, {"NUM_EWID", 7.0}, {"TIME_REJ", k_order_time}}});
         f.add("ZAM_PART", {{{"DATA", k_order_day},
                             {"NUM_EWID", 7.0},
                             {"TIME_REJ", k_order_time},

@@ -3,14 +3,13 @@
 // of a kind deleted only when the server lists that kind, the remembered
 // stamp, the problem messages of a missing file, and a transfer whose every
 // connection fails.
-#include "pricelist/transfer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "common/dates.h"
+#include "pricelist/transfer.h"
 #include "shell/settings_store.h"
 #include "support/transfer_folder.h"
 
@@ -26,8 +25,7 @@ const std::vector<dbf_field> k_update_fields = {
     {"INDEKS", 'N', 8, 0}, {"KOD_PROD", 'C', 20, 0}, {"NAZWA", 'C', 50, 0}, {"CENAS", 'N', 12, 3}};
 const std::vector<dbf_field> k_stock_fields = {
     {"INDEKS", 'N', 8, 0}, {"STAN", 'N', 12, 0}, {"CENA", 'N', 12, 0}};
-const std::vector<dbf_field> k_zami_fields = {{"KOD_PROD", 'C', 20, 0},
-                                              {"KOD_PROD_Z", 'C', 20, 0}};
+const std::vector<dbf_field> k_zami_fields = {{"KOD_PROD", 'C', 20, 0}, {"KOD_PROD_Z", 'C', 20, 0}};
 
 struct transfer_pairs : ::testing::Test {
     transfer_folder f;
@@ -80,8 +78,8 @@ TEST_F(transfer_pairs, update_stock_and_substitutes_pairs_end_up_in_the_basic_li
     put_update("20260310080000_info");
     put_stock("20260311080000_stan");
     put_zami("20260312080000_zami");
-    const auto res = pricelist::transfer_data(
-        f.ctx, pricelist::transfer_request{2, std::string(14, ' ')});
+    const auto res =
+        pricelist::transfer_data(f.ctx, pricelist::transfer_request{2, std::string(14, ' ')});
 
     EXPECT_EQ(res.update.outcome, pair_outcome::read);
     EXPECT_EQ(res.update.stem, "20260310080000_info");
@@ -128,9 +126,8 @@ TEST_F(transfer_pairs, update_stock_and_substitutes_pairs_end_up_in_the_basic_li
 
 TEST_F(transfer_pairs, nothing_listed_keeps_local_files_and_a_listed_kind_replaces_them) {
     // Local files of every kind; the server has only a stock pair.
-    const std::vector<std::string> old_files = {"20250101000000_info.dbf",
-                                                "20250101000000_stan.dbf",
-                                                "20250101000000_zami.drl"};
+    const std::vector<std::string> old_files = {
+        "20250101000000_info.dbf", "20250101000000_stan.dbf", "20250101000000_zami.drl"};
     for (const auto& n : old_files) f.dir.write("import/" + n, "old");
     put_stock("20260311080000_stan");
 
@@ -176,8 +173,8 @@ TEST_F(transfer_pairs, a_missing_file_of_a_pair_shows_the_kinds_problem_message)
          "Problem z importem aktualnych stanów (plik nr.2), czekaj..."},
         {pricelist::pair_kind::substitutes, "20260310080000_zami.dbf", pair_outcome::first_failed,
          "Problem z importem cennika (plik nr.1), czekaj..."},
-        {pricelist::pair_kind::substitutes, "20260310080000_zami.drl",
-         pair_outcome::second_failed, "Problem z importem zamienników (plik nr.2), czekaj..."},
+        {pricelist::pair_kind::substitutes, "20260310080000_zami.drl", pair_outcome::second_failed,
+         "Problem z importem zamienników (plik nr.2), czekaj..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.present);

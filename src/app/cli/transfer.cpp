@@ -4,8 +4,9 @@
 // saved. Questions are answered Yes only with --yes. What the transfer
 // shows goes to standard error, the closing message included. Exit 0 when
 // every step ended without a connection or fetch failure, 1 otherwise.
-#include "app/cli/run.h"
 #include "pricelist/transfer.h"
+
+#include "app/cli/run.h"
 #include "shell/startup.h"
 
 namespace orb::cli {
