@@ -22,8 +22,8 @@
 namespace {
 
 struct quiet_notifier : orb::notifier {
-    orb::msg_answer message(const std::string&, const std::string&, orb::msg_icon,
-                            orb::msg_buttons, int) override {
+    orb::msg_answer message(const std::string&, const std::string&, orb::msg_icon, orb::msg_buttons,
+                            int) override {
         return orb::msg_answer::ok;
     }
     void wait(const std::string&) override {}

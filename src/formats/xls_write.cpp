@@ -18,7 +18,9 @@ constexpr size_t max_columns = 256;
 constexpr size_t max_text_units = 255;  // UTF-16 units of one text cell
 constexpr uint16_t cell_xf = 15;        // the first cell format after the 15 style formats
 
-void u8(std::string& b, uint8_t v) { b.push_back(static_cast<char>(v)); }
+void u8(std::string& b, uint8_t v) {
+    b.push_back(static_cast<char>(v));
+}
 void u16(std::string& b, uint16_t v) {
     u8(b, v & 0xFF);
     u8(b, v >> 8);
@@ -117,10 +119,10 @@ void globals(std::string& out, const std::string& name, size_t& placeholder) {
     }
     for (int i = 0; i < 16; ++i) {  // XF: 15 style formats, then the cell format
         std::string b;
-        u16(b, 0);                                      // font
-        u16(b, 0);                                      // number format "General"
-        u16(b, i < 15 ? 0xFFF5 : 0x0001);               // style / cell, locked
-        u8(b, 0x20);                                    // bottom aligned
+        u16(b, 0);                         // font
+        u16(b, 0);                         // number format "General"
+        u16(b, i < 15 ? 0xFFF5 : 0x0001);  // style / cell, locked
+        u8(b, 0x20);                       // bottom aligned
         u8(b, 0);
         u8(b, 0);
         u8(b, i < 15 ? 0xF4 : 0x00);

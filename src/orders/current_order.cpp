@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/dates.h"
 #include "common/error_sink.h"
-#include "common/atomic_file.h"
 #include "formats/xls_check.h"
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
@@ -70,8 +70,8 @@ date_time cell_date_time(const xls_cell& c) {
         c.number_value < 2958466) {
         const double days = std::floor(c.number_value);
         const long long secs = std::llround((c.number_value - days) * 86400.0);
-        const date_time base = from_day_number(day_number(date_time{1899, 12, 30}) +
-                                               static_cast<long long>(days));
+        const date_time base =
+            from_day_number(day_number(date_time{1899, 12, 30}) + static_cast<long long>(days));
         return add_seconds(base, secs);
     }
     if (c.kind != xls_cell::text) return {};
@@ -140,7 +140,9 @@ std::string order_file_path(const shell::context& ctx, const std::string& type_l
     return ctx.sys_dir + "zam_akt_" + type_letter + ".XLS";
 }
 
-store::table* zm_table(shell::context& ctx) { return ctx.areas.at(zm_alias); }
+store::table* zm_table(shell::context& ctx) {
+    return ctx.areas.at(zm_alias);
+}
 
 void clean_up(store::table& zm) {
     zm.set_order(0);

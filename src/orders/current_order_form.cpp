@@ -52,14 +52,26 @@ current_order_form::current_order_form(shell::context& ctx, std::string type_let
                                        double supplier)
     : ctx_(ctx), type_(std::move(type_letter)), supplier_(supplier) {}
 
-std::vector<order_line> current_order_form::lines() const { return current_lines(ctx_); }
+std::vector<order_line> current_order_form::lines() const {
+    return current_lines(ctx_);
+}
 
-order_totals current_order_form::totals() const { return totals_of(lines()); }
+order_totals current_order_form::totals() const {
+    return totals_of(lines());
+}
 
-bool current_order_form::can_zero() const { return !lines().empty(); }
-bool current_order_form::can_print() const { return !lines().empty(); }
-bool current_order_form::can_register() const { return !registered_; }
-bool current_order_form::can_send() const { return registered_ && lines_written_ > 0; }
+bool current_order_form::can_zero() const {
+    return !lines().empty();
+}
+bool current_order_form::can_print() const {
+    return !lines().empty();
+}
+bool current_order_form::can_register() const {
+    return !registered_;
+}
+bool current_order_form::can_send() const {
+    return registered_ && lines_written_ > 0;
+}
 
 bool current_order_form::set_quantity(int64_t recno, double quantity) {
     store::table* zm = zm_table(ctx_);

@@ -21,8 +21,7 @@
 namespace orb::orders {
 
 inline constexpr const char* nothing_title = "Nic z tego...";
-inline constexpr const char* nothing_to_register_text =
-    "A co właściwie chciałbyś zarejestrować?!";
+inline constexpr const char* nothing_to_register_text = "A co właściwie chciałbyś zarejestrować?!";
 inline constexpr const char* zero_title = "Tak?!";
 inline constexpr const char* zero_question =
     "Czy rzeczywiście chcesz wyzerować bieżące zamówienie?";

@@ -79,8 +79,7 @@ order_details show_order(shell::context& ctx, const archive_order& order) {
             store::database& temp = zmo->db();
             temp.begin();
             while (!zmp->eof() && zmp->key().compare(0, key.size(), key) == 0) {
-                if (zmp->date("DATA") == order.data &&
-                    zmp->number("NUM_EWID") == order.num_ewid &&
+                if (zmp->date("DATA") == order.data && zmp->number("NUM_EWID") == order.num_ewid &&
                     zmp->date("TIME_REJ") == order.time_rej) {
                     archive_line l;
                     l.licz_porz = static_cast<int>(zmp->number("LICZ_PORZ"));

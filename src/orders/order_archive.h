@@ -69,10 +69,10 @@ struct archive_line {
 struct order_details {
     std::vector<archive_line> lines;
     order_totals totals;
-    std::string sent_caption;  // sent_prefix + the sending moment (blank when not sent)
-    bool send_enabled = false;  // "Wyślij": not sent and has a line
-    bool mark_enabled = false;  // "Ustaw status 'wysłano'": not sent
-    bool print_enabled = false; // "Wydrukuj": has a line
+    std::string sent_caption;    // sent_prefix + the sending moment (blank when not sent)
+    bool send_enabled = false;   // "Wyślij": not sent and has a line
+    bool mark_enabled = false;   // "Ustaw status 'wysłano'": not sent
+    bool print_enabled = false;  // "Wydrukuj": has a line
 };
 
 // Rebuilds ZMO with the lines of the order (those of ZMP with the same date,

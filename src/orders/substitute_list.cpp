@@ -65,7 +65,8 @@ std::vector<substitute> build_substitutes(shell::context& ctx, const std::string
 bool choose_substitute(shell::context& ctx, const substitute& s) {
     if (!s.in_catalogue()) {
         ctx.glob_kdp.clear();
-        ctx.note->message(missing_title, missing_text, msg_icon::exclamation, msg_buttons::ok, 4000);
+        ctx.note->message(missing_title, missing_text, msg_icon::exclamation, msg_buttons::ok,
+                          4000);
         return false;
     }
     ctx.glob_kdp = s.kod_prod;

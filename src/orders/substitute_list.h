@@ -25,8 +25,8 @@ inline constexpr const char* missing_text = "Tego zamiennika nie ma w katalogu..
 
 struct substitute {
     int licz_porz = 0;
-    std::string kod_prod;  // without trailing blanks
-    std::string nazwa;     // "" when not in the catalogue
+    std::string kod_prod;                                 // without trailing blanks
+    std::string nazwa;                                    // "" when not in the catalogue
     bool in_catalogue() const { return !nazwa.empty(); }  // yellow; grey otherwise
 };
 

@@ -1,10 +1,11 @@
 // The structural check run before the workbook reader: workbooks of other
 // tools and our own pass; damage the reader would trust is refused.
+#include "formats/xls_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "formats/xls_check.h"
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,7 @@
 // The workbook writer, checked by reading its output back with the workbook
 // reader (FreeXL): cells equal, limits refused, files replaced safely.
+#include "formats/xls_write.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,15 +10,20 @@
 
 #include "formats/compound_file.h"
 #include "formats/xls_read.h"
-#include "formats/xls_write.h"
 #include "support/temp_dir.h"
 
 namespace orb::formats {
 namespace {
 
-xls_cell num(double v) { return {xls_cell::number, v, ""}; }
-xls_cell txt(std::string s) { return {xls_cell::text, 0, std::move(s)}; }
-xls_cell none() { return {}; }
+xls_cell num(double v) {
+    return {xls_cell::number, v, ""};
+}
+xls_cell txt(std::string s) {
+    return {xls_cell::text, 0, std::move(s)};
+}
+xls_cell none() {
+    return {};
+}
 
 void expect_same(const xls_sheet& want, const xls_sheet& got) {
     ASSERT_EQ(want.rows.size(), got.rows.size());

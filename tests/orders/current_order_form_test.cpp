@@ -1,10 +1,11 @@
 // One opening of the current-order form: editing "Ilość", zeroing,
 // registration with its numbering, sending (not yet possible) and closing.
+#include "orders/current_order_form.h"
+
 #include <gtest/gtest.h>
 
 #include "formats/xls_read.h"
 #include "orders/current_order.h"
-#include "orders/current_order_form.h"
 #include "orders/order_folder.h"
 
 namespace orb::orders {

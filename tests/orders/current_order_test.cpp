@@ -1,6 +1,8 @@
 // The work table ZM and its workbook: adding lines, the clean-up of zero
 // quantities, reading back what we wrote and what other programs wrote, and
 // an unreadable workbook kept aside.
+#include "orders/current_order.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "common/error_sink.h"
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
-#include "orders/current_order.h"
 #include "orders/order_folder.h"
 
 namespace orb::orders {
@@ -138,8 +139,12 @@ TEST(current_order, work_table_leaves_the_current_area_alone) {
     EXPECT_TRUE(f.ctx.areas.used("ZM"));
 }
 
-xls_cell t(const std::string& s) { return {xls_cell::text, 0, s}; }
-xls_cell n(double v) { return {xls_cell::number, v, ""}; }
+xls_cell t(const std::string& s) {
+    return {xls_cell::text, 0, s};
+}
+xls_cell n(double v) {
+    return {xls_cell::number, v, ""};
+}
 
 // A workbook of another program's making: text in the quantity column, empty
 // rows, extra and missing columns, values too large for their fields.

@@ -1,8 +1,9 @@
 // The order archive: orders newest first, the lines of one order with their
 // confirmation colours and totals, the button states, marking as sent.
+#include "orders/order_archive.h"
+
 #include <gtest/gtest.h>
 
-#include "orders/order_archive.h"
 #include "orders/order_folder.h"
 #include "store/access.h"
 
@@ -18,8 +19,8 @@ TEST(order_archive, confirmation_colours) {
         double ordered, confirmed;
         line_colour colour;
     } cases[] = {
-        {0, 0, line_colour::green},   {5, 5, line_colour::green},   {2.5, 2.5, line_colour::green},
-        {5, 2, line_colour::yellow},  {5, 7, line_colour::yellow},  {0, 1, line_colour::yellow},
+        {0, 0, line_colour::green},  {5, 5, line_colour::green},  {2.5, 2.5, line_colour::green},
+        {5, 2, line_colour::yellow}, {5, 7, line_colour::yellow}, {0, 1, line_colour::yellow},
         {5, 0, line_colour::grey},
     };
     for (const auto& x : cases)

@@ -78,9 +78,7 @@ struct order_folder {
     }
 
     // The catalogue on display, open under CEN_ZEW as the price-list screen has it.
-    void show_basic_list() {
-        ASSERT_TRUE(store::open_dbc(ctx, "CEN", "CENY_XX", "S", "CEN_ZEW"));
-    }
+    void show_basic_list() { ASSERT_TRUE(store::open_dbc(ctx, "CEN", "CENY_XX", "S", "CEN_ZEW")); }
 
     std::string file(const std::string& type) { return ctx.sys_dir + "zam_akt_" + type + ".XLS"; }
 };

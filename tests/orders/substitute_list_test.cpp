@@ -1,9 +1,10 @@
 // The substitutes viewer: the list of a product's substitutes with its
 // numbering, catalogue names and the choice handed back through glob_kdp.
+#include "orders/substitute_list.h"
+
 #include <gtest/gtest.h>
 
 #include "orders/order_folder.h"
-#include "orders/substitute_list.h"
 
 namespace orb::orders {
 namespace {
