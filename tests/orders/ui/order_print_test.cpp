@@ -288,5 +288,24 @@ TEST(order_print, wydrukuj_opens_the_print_preview) {
     EXPECT_TRUE(form.isVisible());  // printing leaves the form open
 }
 
+TEST(order_print, wydrukuj_in_the_archive_previews_the_selected_order) {
+    test::forms_folder f;
+    const date_time d{2012, 6, 3}, m{2012, 6, 3, 8, 30, 0};
+    f.archive_order(d, 5, m, 3);
+    f.archive_line(d, 5, m, 1, "X-1", 3, 1);
+    zam_arch_form form(f.ctx);
+    form.show();
+    test::settle();
+    ASSERT_TRUE(form.bt_wydrukuj()->isEnabled());
+    bool opened = false;
+    test::on_modal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dlg) {
+        opened = true;
+        dlg->reject();
+    });
+    QTest::mouseClick(form.bt_wydrukuj(), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(form.isVisible());
+}
+
 }  // namespace
 }  // namespace orb::orders::ui

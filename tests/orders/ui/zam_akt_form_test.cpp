@@ -14,6 +14,7 @@
 #include "formats/xls_read.h"
 #include "orders/ui/forms_fixture.h"
 #include "orders/ui/order_lines_model.h"
+#include "shell/ui/modal_driver.h"
 
 namespace orb::orders::ui {
 namespace {
@@ -178,6 +179,29 @@ TEST_F(zam_akt_fixture, a_quantity_edited_to_zero_is_registered_before_closing) 
     EXPECT_EQ(again.model()->rowCount(), 0);
     EXPECT_TRUE(again.bt_zarejestruj()->isEnabled());
     EXPECT_FALSE(again.bt_wyslij()->isEnabled());
+}
+
+TEST_F(zam_akt_fixture, an_open_edit_counts_when_zarejestruj_is_clicked) {
+    f.line("A-1", 2, 10);
+    zam_akt_form form(f.ctx, "X", 31);
+    form.show();
+    test::activate(&form, form.grid());
+    const QModelIndex i = form.model()->index(0, order_lines_model::ilosc_column);
+    form.grid()->setCurrentIndex(i);
+    form.grid()->edit(i);
+    test::settle();
+    auto* editor = form.grid()->viewport()->findChild<QDoubleSpinBox*>();
+    ASSERT_TRUE(editor);
+    QLineEdit* e = editor->findChild<QLineEdit*>();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "5");  // no Enter: the click on the button ends the edit
+    QTest::mouseClick(form.bt_zarejestruj(), Qt::LeftButton);
+    test::settle();
+    const auto lines = f.rows("ZAM_PART", 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(num(lines[0], "ILOSC"), 5);
+    EXPECT_EQ(num(f.rows("ZAM_ARCH")[0], "WARTOSC"), 50);
 }
 
 TEST_F(zam_akt_fixture, zeroing_asks_and_only_yes_empties_the_order) {
