@@ -155,6 +155,19 @@ TEST_F(transfer_pairs, the_remembered_stamp_skips_the_set_after_deleting_the_loc
     EXPECT_EQ(trimmed(item(5).at("NAZWA")), "STARA");
 }
 
+TEST_F(transfer_pairs, of_several_update_sets_on_the_server_only_the_first_listed_is_fetched) {
+    put_update("20260310080000_info");
+    put_update("20260312080000_info");
+    const auto rep = pricelist::get_kat1(f.ctx, "");
+    EXPECT_EQ(rep.outcome, pair_outcome::read);
+    ASSERT_FALSE(rep.stem.empty());
+    std::vector<std::string> fetched;
+    for (const auto& e : fs::directory_iterator(f.local("import")))
+        fetched.push_back(e.path().filename().string());
+    std::sort(fetched.begin(), fetched.end());
+    EXPECT_EQ(fetched, (std::vector<std::string>{rep.stem + ".dbf", rep.stem + ".drl"}));
+}
+
 TEST_F(transfer_pairs, a_missing_file_of_a_pair_shows_the_kinds_problem_message) {
     struct case_t {
         pricelist::pair_kind kind;
