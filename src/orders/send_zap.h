@@ -1,0 +1,18 @@
+// The availability query: a question about one catalogue item sent to the
+// supplier as a T_ASK outgoing record file (one record: kod_prod C20,
+// indeks N8, ilosc N8 = 1), named by the moment of sending, the index as
+// eight digits and the customer number, extension ".ask".
+#pragma once
+
+#include <string>
+
+#include "shell/context.h"
+
+namespace orb::orders {
+
+// The query's moment as 14 digits (YYYYMMDDhhmmss) when the server stored the
+// file; "" otherwise, after "Spróbuj ponownie..." under "Transfer nieudany..."
+// (4 s). The moment is the clock's now, taken once.
+std::string send_zap(shell::context& ctx, double indeks, const std::string& kod_prod);
+
+}  // namespace orb::orders
