@@ -30,7 +30,9 @@ printed_order frame(const shell::context& ctx, int num_ewid) {
     return o;
 }
 
-std::string quantity_text(double v) { return print_amount(v); }
+std::string quantity_text(double v) {
+    return print_amount(v);
+}
 
 void set_totals(printed_order& o, const order_totals& t) {
     o.totals = {"ilość pozycji: " + std::to_string(t.count),

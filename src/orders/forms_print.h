@@ -32,12 +32,12 @@ struct printed_line {
 };
 
 struct printed_order {
-    std::string title;                    // "Zamówienie nr 12" or "Bieżące zamówienie"
-    std::vector<std::string> customer;    // "Zamawiający:" lines, empty ones left out
-    std::vector<std::string> supplier;    // "Dostawca:" lines, empty ones left out
-    std::vector<std::string> facts;       // "Data zamówienia: ...", "Zarejestrowano: ..." ...
+    std::string title;                  // "Zamówienie nr 12" or "Bieżące zamówienie"
+    std::vector<std::string> customer;  // "Zamawiający:" lines, empty ones left out
+    std::vector<std::string> supplier;  // "Dostawca:" lines, empty ones left out
+    std::vector<std::string> facts;     // "Data zamówienia: ...", "Zarejestrowano: ..." ...
     std::vector<printed_line> lines;
-    std::vector<std::string> totals;      // the three total captions, trimmed
+    std::vector<std::string> totals;  // the three total captions, trimmed
 };
 
 // The amount texts of the page: mask "99,999,999.99" without leading blanks;

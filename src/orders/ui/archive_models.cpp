@@ -13,22 +13,28 @@ QVariant header(const char* const* names, int n, int section, Qt::Orientation o,
     return QString::fromUtf8(names[section]);
 }
 
-QString two(double v) { return QString::number(v, 'f', 2); }
+QString two(double v) {
+    return QString::number(v, 'f', 2);
+}
 
 }  // namespace
 
 QColor colour_of(line_colour c) {
     switch (c) {
-        case line_colour::green: return confirmed_green();
-        case line_colour::yellow: return edit_yellow();
-        default: return grid_grey();
+        case line_colour::green:
+            return confirmed_green();
+        case line_colour::yellow:
+            return edit_yellow();
+        default:
+            return grid_grey();
     }
 }
 
 void orders_model::set_orders(std::vector<archive_order> orders) {
     if (orders.size() == orders_.size()) {
         orders_ = std::move(orders);
-        if (!orders_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        if (!orders_.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
     beginResetModel();
@@ -36,11 +42,16 @@ void orders_model::set_orders(std::vector<archive_order> orders) {
     endResetModel();
 }
 
-int orders_model::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(orders_.size()); }
-int orders_model::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : 7; }
+int orders_model::rowCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : int(orders_.size());
+}
+int orders_model::columnCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : 7;
+}
 
 QVariant orders_model::headerData(int section, Qt::Orientation o, int role) const {
-    static const char* const names[] = {"Data", "Wartość", "Frm.", "Dost.", "Dat.wys.", "ID", "Dat.rej."};
+    static const char* const names[] = {"Data",     "Wartość", "Frm.",    "Dost.",
+                                        "Dat.wys.", "ID",      "Dat.rej."};
     return header(names, 7, section, o, role);
 }
 
@@ -54,13 +65,20 @@ QVariant orders_model::data(const QModelIndex& index, int role) const {
                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     switch (c) {
-        case 0: return date_text(a.data);
-        case 1: return two(a.wartosc);
-        case 2: return qs(a.format);
-        case 3: return QString::number(qlonglong(a.dostawca));
-        case 4: return date_time_text(a.time_wys);
-        case 5: return QString::number(a.num_ewid);
-        case 6: return date_time_text(a.time_rej);
+        case 0:
+            return date_text(a.data);
+        case 1:
+            return two(a.wartosc);
+        case 2:
+            return qs(a.format);
+        case 3:
+            return QString::number(qlonglong(a.dostawca));
+        case 4:
+            return date_time_text(a.time_wys);
+        case 5:
+            return QString::number(a.num_ewid);
+        case 6:
+            return date_time_text(a.time_rej);
     }
     return {};
 }
@@ -71,12 +89,17 @@ void details_model::set_lines(std::vector<archive_line> lines) {
     endResetModel();
 }
 
-int details_model::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(lines_.size()); }
-int details_model::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : 10; }
+int details_model::rowCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : int(lines_.size());
+}
+int details_model::columnCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : 10;
+}
 
 QVariant details_model::headerData(int section, Qt::Orientation o, int role) const {
-    static const char* const names[] = {"Oznaczenie", "Nazwa",      "Ilość",  "Cena netto", "Wart.netto",
-                                        "Potwierdz.", "Data potw.", "Indeks", "Lp.",        "Uwagi"};
+    static const char* const names[] = {"Oznaczenie", "Nazwa",      "Ilość",      "Cena netto",
+                                        "Wart.netto", "Potwierdz.", "Data potw.", "Indeks",
+                                        "Lp.",        "Uwagi"};
     return header(names, 10, section, o, role);
 }
 
@@ -90,16 +113,26 @@ QVariant details_model::data(const QModelIndex& index, int role) const {
                                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     switch (c) {
-        case 0: return qs(l.kod_prod);
-        case 1: return qs(l.nazwa);
-        case 2: return two(l.ilosc);
-        case 3: return two(l.cena);
-        case 4: return two(l.wart_netto);
-        case 5: return two(l.ilosc_pot);
-        case 6: return date_time_text(l.time_pot);
-        case 7: return QString::number(qlonglong(l.indeks));
-        case 8: return QString::number(l.licz_porz);
-        case 9: return qs(l.uwagi);
+        case 0:
+            return qs(l.kod_prod);
+        case 1:
+            return qs(l.nazwa);
+        case 2:
+            return two(l.ilosc);
+        case 3:
+            return two(l.cena);
+        case 4:
+            return two(l.wart_netto);
+        case 5:
+            return two(l.ilosc_pot);
+        case 6:
+            return date_time_text(l.time_pot);
+        case 7:
+            return QString::number(qlonglong(l.indeks));
+        case 8:
+            return QString::number(l.licz_porz);
+        case 9:
+            return qs(l.uwagi);
     }
     return {};
 }

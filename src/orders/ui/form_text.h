@@ -10,12 +10,22 @@
 
 namespace orb::orders::ui {
 
-inline QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-inline std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+inline QString qs(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+inline std::string ss(const QString& s) {
+    return s.toUtf8().toStdString();
+}
 
-inline QColor grid_grey() { return QColor(192, 192, 192); }
-inline QColor edit_yellow() { return QColor(255, 255, 128); }
-inline QColor confirmed_green() { return QColor(128, 255, 128); }
+inline QColor grid_grey() {
+    return QColor(192, 192, 192);
+}
+inline QColor edit_yellow() {
+    return QColor(255, 255, 128);
+}
+inline QColor confirmed_green() {
+    return QColor(128, 255, 128);
+}
 
 // A number by a picture ("999,999.99"); blanks for 0, as the masks show it.
 QString masked(double v, const char* picture);

@@ -35,8 +35,7 @@ struct item_args {
 };
 
 void zam_dod(shell::context& ctx, QWidget* parent, const item_args& item);
-void zam_akt(shell::context& ctx, QWidget* parent, const std::string& type_letter,
-             double supplier);
+void zam_akt(shell::context& ctx, QWidget* parent, const std::string& type_letter, double supplier);
 void zam_arch(shell::context& ctx, QWidget* parent);
 void zam_show(shell::context& ctx, QWidget* parent, const std::string& kod_prod);
 

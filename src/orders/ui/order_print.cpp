@@ -21,22 +21,29 @@ struct column {
 };
 
 const column k_columns[] = {
-    {"Lp.", 0.05, Qt::AlignRight},          {"Oznaczenie", 0.17, Qt::AlignLeft},
-    {"Nazwa", 0.30, Qt::AlignLeft},         {"Ilość", 0.11, Qt::AlignRight},
-    {"J.m.", 0.06, Qt::AlignLeft},          {"Cena netto", 0.14, Qt::AlignRight},
+    {"Lp.", 0.05, Qt::AlignRight},           {"Oznaczenie", 0.17, Qt::AlignLeft},
+    {"Nazwa", 0.30, Qt::AlignLeft},          {"Ilość", 0.11, Qt::AlignRight},
+    {"J.m.", 0.06, Qt::AlignLeft},           {"Cena netto", 0.14, Qt::AlignRight},
     {"Wartość netto", 0.17, Qt::AlignRight},
 };
 constexpr int k_column_count = int(sizeof k_columns / sizeof k_columns[0]);
 
 QString cell_of(const printed_line& l, int c) {
     switch (c) {
-        case 0: return qs(l.lp);
-        case 1: return qs(l.kod_prod);
-        case 2: return qs(l.nazwa);
-        case 3: return qs(l.ilosc);
-        case 4: return qs(l.jedn_miary);
-        case 5: return qs(l.cena);
-        default: return qs(l.wartosc);
+        case 0:
+            return qs(l.lp);
+        case 1:
+            return qs(l.kod_prod);
+        case 2:
+            return qs(l.nazwa);
+        case 3:
+            return qs(l.ilosc);
+        case 4:
+            return qs(l.jedn_miary);
+        case 5:
+            return qs(l.cena);
+        default:
+            return qs(l.wartosc);
     }
 }
 
@@ -105,15 +112,19 @@ int paint_order_pages(QPainter& p, const QRectF& page, double dpi,
             y += title_h;
             const double half = area.width() / 2;
             p.setFont(bold);
-            text_at(QRectF(area.left(), y, half, line_h), Qt::AlignLeft, QStringLiteral("Zamawiający:"));
-            text_at(QRectF(area.left() + half, y, half, line_h), Qt::AlignLeft, QStringLiteral("Dostawca:"));
+            text_at(QRectF(area.left(), y, half, line_h), Qt::AlignLeft,
+                    QStringLiteral("Zamawiający:"));
+            text_at(QRectF(area.left() + half, y, half, line_h), Qt::AlignLeft,
+                    QStringLiteral("Dostawca:"));
             p.setFont(body);
             for (size_t i = 0; i + 1 < party_lines; ++i) {
                 const double ly = y + double(i + 1) * line_h;
                 if (i < o.customer.size())
-                    text_at(QRectF(area.left(), ly, half - pad, line_h), Qt::AlignLeft, qs(o.customer[i]));
+                    text_at(QRectF(area.left(), ly, half - pad, line_h), Qt::AlignLeft,
+                            qs(o.customer[i]));
                 if (i < o.supplier.size())
-                    text_at(QRectF(area.left() + half, ly, half, line_h), Qt::AlignLeft, qs(o.supplier[i]));
+                    text_at(QRectF(area.left() + half, ly, half, line_h), Qt::AlignLeft,
+                            qs(o.supplier[i]));
             }
             y += double(party_lines) * line_h + line_h * 0.5;
             for (const auto& f : o.facts) {
@@ -126,8 +137,8 @@ int paint_order_pages(QPainter& p, const QRectF& page, double dpi,
         if (count > 0 || first < o.lines.size() || o.lines.empty()) {
             p.setFont(bold);
             for (int c = 0; c < k_column_count; ++c)
-                text_at(QRectF(x[c] + pad, y, x[c + 1] - x[c] - 2 * pad, line_h), k_columns[c].align,
-                        QString::fromUtf8(k_columns[c].caption));
+                text_at(QRectF(x[c] + pad, y, x[c + 1] - x[c] - 2 * pad, line_h),
+                        k_columns[c].align, QString::fromUtf8(k_columns[c].caption));
             p.drawLine(QPointF(area.left(), y + line_h), QPointF(area.right(), y + line_h));
             y += line_h;
             p.setFont(body);
@@ -161,7 +172,8 @@ int paint_order(QPagedPaintDevice& device, const printed_order& o) {
     QPainter p(&device);
     if (!p.isActive()) return 0;
     const QRectF page(0, 0, device.width(), device.height());
-    return paint_order_pages(p, page, double(device.logicalDpiY()), [&] { device.newPage(); }, o);
+    return paint_order_pages(
+        p, page, double(device.logicalDpiY()), [&] { device.newPage(); }, o);
 }
 
 void print_order(QWidget* parent, const printed_order& o) {

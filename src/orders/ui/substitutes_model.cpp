@@ -7,15 +7,22 @@
 
 namespace orb::orders::ui {
 
-int substitutes_model::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(rows_.size()); }
-int substitutes_model::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : 3; }
+int substitutes_model::rowCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : int(rows_.size());
+}
+int substitutes_model::columnCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : 3;
+}
 
 QVariant substitutes_model::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-        case 0: return QStringLiteral("Lp.");
-        case 1: return QStringLiteral("Oznaczenie");
-        case 2: return QStringLiteral("Nazwa");
+        case 0:
+            return QStringLiteral("Lp.");
+        case 1:
+            return QStringLiteral("Oznaczenie");
+        case 2:
+            return QStringLiteral("Nazwa");
     }
     return {};
 }
@@ -28,9 +35,12 @@ QVariant substitutes_model::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-        case 0: return QString::number(s.licz_porz);
-        case 1: return qs(s.kod_prod);
-        case 2: return qs(s.nazwa);
+        case 0:
+            return QString::number(s.licz_porz);
+        case 1:
+            return qs(s.kod_prod);
+        case 2:
+            return qs(s.nazwa);
     }
     return {};
 }

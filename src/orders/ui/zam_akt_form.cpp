@@ -65,7 +65,8 @@ zam_akt_form::zam_akt_form(shell::context& ctx, const std::string& type_letter, 
     zarejestruj_ = new QPushButton(QStringLiteral("Zarejestruj"));
     wyslij_ = new QPushButton(QStringLiteral("Wyślij"));
     rezygnacja_ = new QPushButton(QStringLiteral("Rezygnacja"));
-    for (auto* b : {wyzeruj_, wydrukuj_, zarejestruj_, wyslij_, rezygnacja_}) b->setAutoDefault(false);
+    for (auto* b : {wyzeruj_, wydrukuj_, zarejestruj_, wyslij_, rezygnacja_})
+        b->setAutoDefault(false);
     connect(wyzeruj_, &QPushButton::clicked, this, &zam_akt_form::zero);
     connect(wydrukuj_, &QPushButton::clicked, this, &zam_akt_form::print);
     connect(zarejestruj_, &QPushButton::clicked, this, &zam_akt_form::register_order);

@@ -30,7 +30,8 @@ zam_show_form::zam_show_form(shell::context& ctx, const std::string& kod_prod, Q
     QPalette pal = grid_->palette();
     pal.setColor(QPalette::Base, grid_grey());
     grid_->setPalette(pal);
-    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { choose(i.row()); });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { choose(i.row()); });
     hint_ = new QLabel(qs(substitutes_hint));
     auto* v = new QVBoxLayout(this);
     v->addWidget(grid_, 1);
@@ -46,7 +47,8 @@ bool zam_show_form::choose(int row) {
 }
 
 void zam_show_form::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && grid_->currentIndex().isValid()) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        grid_->currentIndex().isValid()) {
         choose(grid_->currentIndex().row());
         return;
     }

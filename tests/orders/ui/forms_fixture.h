@@ -82,7 +82,13 @@ inline void shoot(QWidget* w, const char* name) {
 
 namespace orb::orders::ui {
 // The colours the tests expect, written out so a changed colour is caught.
-inline QColor test_grey() { return QColor(192, 192, 192); }
-inline QColor test_yellow() { return QColor(255, 255, 128); }
-inline QColor test_green() { return QColor(128, 255, 128); }
+inline QColor test_grey() {
+    return QColor(192, 192, 192);
+}
+inline QColor test_yellow() {
+    return QColor(255, 255, 128);
+}
+inline QColor test_green() {
+    return QColor(128, 255, 128);
+}
 }  // namespace orb::orders::ui

@@ -61,19 +61,29 @@ class text_page : public QPaintDevice {
   protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-            case PdmWidth: return 2480;
-            case PdmHeight: return 3508;
-            case PdmWidthMM: return 210;
-            case PdmHeightMM: return 297;
+            case PdmWidth:
+                return 2480;
+            case PdmHeight:
+                return 3508;
+            case PdmWidthMM:
+                return 210;
+            case PdmHeightMM:
+                return 297;
             case PdmDpiX:
             case PdmDpiY:
             case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY: return 300;
-            case PdmNumColors: return 0x7fffffff;
-            case PdmDepth: return 32;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-            default: return 0;
+            case PdmPhysicalDpiY:
+                return 300;
+            case PdmNumColors:
+                return 0x7fffffff;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
         }
     }
 };
@@ -98,7 +108,8 @@ painted paint(const printed_order& o) {
     text_page dev;
     QPainter p(&dev);
     painted out;
-    out.pages = paint_order_pages(p, QRectF(0, 0, 2480, 3508), 300, [&] { ++dev.engine.page; }, o);
+    out.pages = paint_order_pages(
+        p, QRectF(0, 0, 2480, 3508), 300, [&] { ++dev.engine.page; }, o);
     p.end();
     out.texts = dev.engine.texts;
     return out;
@@ -112,8 +123,8 @@ printed_order sample(int lines) {
     o.facts = {"Data zamówienia: 2012.07.03", "Zarejestrowano: 2012.07.03 08:00:00"};
     for (int i = 1; i <= lines; ++i) {
         const std::string n = std::to_string(i);
-        o.lines.push_back({n, "KOD-" + n, "Nazwa " + n, n + ".00", "szt", "1.50",
-                           print_amount(1.5 * i)});
+        o.lines.push_back(
+            {n, "KOD-" + n, "Nazwa " + n, n + ".00", "szt", "1.50", print_amount(1.5 * i)});
     }
     o.totals = {"ilość pozycji: " + std::to_string(lines), "ilość sztuk: 3.00 szt.",
                 "wartość zamówienia: 4.50 zł"};
@@ -124,9 +135,9 @@ TEST(order_print, a_page_holds_parties_dates_lines_as_rows_and_totals) {
     const printed_order o = sample(2);
     const painted p = paint(o);
     EXPECT_EQ(p.pages, 1);
-    std::vector<QString> wanted = {"Zamówienie nr 7", "Zamawiający:", "Dostawca:",
-                                   "Lp.", "Oznaczenie", "Nazwa", "Ilość", "J.m.",
-                                   "Cena netto", "Wartość netto", "Strona 1 z 1"};
+    std::vector<QString> wanted = {"Zamówienie nr 7", "Zamawiający:",  "Dostawca:",   "Lp.",
+                                   "Oznaczenie",      "Nazwa",         "Ilość",       "J.m.",
+                                   "Cena netto",      "Wartość netto", "Strona 1 z 1"};
     for (const auto* group : {&o.customer, &o.supplier, &o.facts, &o.totals})
         for (const auto& s : *group) wanted.push_back(qs(s));
     for (const auto& w : wanted) EXPECT_EQ(p.count(w), 1) << w.toStdString();
@@ -141,7 +152,8 @@ TEST(order_print, a_page_holds_parties_dates_lines_as_rows_and_totals) {
         EXPECT_GT(code->at.y(), last_y);
         last_y = code->at.y();
         double last_x = -1;
-        for (const auto& cell : {l.lp, l.kod_prod, l.nazwa, l.ilosc, l.jedn_miary, l.cena, l.wartosc}) {
+        for (const auto& cell :
+             {l.lp, l.kod_prod, l.nazwa, l.ilosc, l.jedn_miary, l.cena, l.wartosc}) {
             bool found = false;
             for (const auto& t : p.texts)
                 if (t.text == qs(cell) && t.at.y() == code->at.y() && t.at.x() > last_x) {
@@ -240,8 +252,9 @@ TEST(order_print, content_of_a_current_and_of_an_archived_order) {
     EXPECT_EQ(cur.lines[1].jedn_miary, "m");
     EXPECT_EQ(cur.lines[1].cena, "0.25");
     EXPECT_EQ(cur.lines[1].wartosc, "250.00");
-    EXPECT_EQ(cur.totals, (std::vector<std::string>{"ilość pozycji: 2", "ilość sztuk: 1,002.00 szt.",
-                                                    "wartość zamówienia: 271.00 zł"}));
+    EXPECT_EQ(cur.totals,
+              (std::vector<std::string>{"ilość pozycji: 2", "ilość sztuk: 1,002.00 szt.",
+                                        "wartość zamówienia: 271.00 zł"}));
 
     const date_time d{2012, 6, 3}, m{2012, 6, 3, 8, 30, 0};
     f.archive_order(d, 5, m, 7);
@@ -260,8 +273,9 @@ TEST(order_print, content_of_a_current_and_of_an_archived_order) {
     EXPECT_EQ(arch.lines[0].jedn_miary, "kpl");
     EXPECT_EQ(arch.lines[1].kod_prod, "Y-2");
     EXPECT_EQ(arch.totals[2], "wartość zamówienia: 7.00 zł");
-    EXPECT_NE(std::find(arch.facts.begin(), arch.facts.end(), "Zarejestrowano: 2012.06.03 08:30:00"),
-              arch.facts.end());
+    EXPECT_NE(
+        std::find(arch.facts.begin(), arch.facts.end(), "Zarejestrowano: 2012.06.03 08:30:00"),
+        arch.facts.end());
     EXPECT_NE(std::find(arch.facts.begin(), arch.facts.end(), "Nie wysłano"), arch.facts.end());
     // ZMP is given back without the order's filter.
     store::table* zmp = f.ctx.areas.at("ZMP");

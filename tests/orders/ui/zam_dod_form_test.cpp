@@ -45,7 +45,7 @@ TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
     EXPECT_EQ(form.pole_nazwa()->text(), "Łożysko koła");
     EXPECT_EQ(form.pole_oznaczenie()->text(), "AB-12");
     EXPECT_EQ(form.pole_jedn()->text(), "szt");
-    EXPECT_EQ(form.pole_vat()->text(), " 8");           // two digits
+    EXPECT_EQ(form.pole_vat()->text(), " 8");            // two digits
     EXPECT_EQ(form.pole_netto()->text(), "  1,234.50");  // "999,999.99"
     EXPECT_EQ(form.pole_brutto()->text(), "  1,333.26");
     for (QLineEdit* e : {form.pole_nazwa(), form.pole_oznaczenie(), form.pole_jedn(),

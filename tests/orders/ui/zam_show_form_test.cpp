@@ -56,7 +56,8 @@ TEST_F(zam_show_fixture, lists_the_substitutes_numbered_and_coloured) {
         SCOPED_TRACE(rows[r].code);
         EXPECT_EQ(m->data(m->index(r, 0), Qt::DisplayRole).toString(), rows[r].lp);
         EXPECT_EQ(m->data(m->index(r, 1), Qt::DisplayRole).toString(), rows[r].code);
-        EXPECT_EQ(m->data(m->index(r, 2), Qt::DisplayRole).toString(), QString::fromUtf8(rows[r].name));
+        EXPECT_EQ(m->data(m->index(r, 2), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(rows[r].name));
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(m->data(m->index(r, c), Qt::BackgroundRole).value<QBrush>().color(),
                       rows[r].colour);
