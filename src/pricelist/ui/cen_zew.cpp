@@ -24,6 +24,7 @@
 #include "pricelist/screen_prompt.h"
 #include "pricelist/screen_substitutes.h"
 #include "pricelist/search.h"
+#include "pricelist/transfer.h"
 #include "pricelist/ui/cen_zew_opc.h"
 #include "pricelist/ui/list_model.h"
 #include "shell/ui/screen_handle.h"
@@ -241,6 +242,7 @@ void cen_zew::open_screen() {
         lists_[n]->setText(qs(b[n].caption));
     }
     opcje_->setEnabled(ctx_.has_status);
+    last_stamp_ = ctx_.settings.text("akt_uzup");
     set_pole_num(0);
     szukaj_->setFocus(Qt::OtherFocusReason);
 }
@@ -405,12 +407,14 @@ void cen_zew::run_import() {
 }
 
 void cen_zew::run_transfer() {
-    if (!hooks_.transfer) return;
     // The transfer reads updates into the tables the grid shows; the grid
     // lets go of them and the list is switched to again afterwards.
-    const int n = state_.pole_num;
+    int n = state_.pole_num;
     release_tables();
-    hooks_.transfer(ctx_, this);
+    if (hooks_.transfer)
+        hooks_.transfer(ctx_, this);
+    else
+        n = transfer_data(ctx_, transfer_request{n, last_stamp_}).pole_num;
     set_pole_num(n);
 }
 

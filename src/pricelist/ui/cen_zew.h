@@ -9,8 +9,8 @@
 // (the summary), ask_update (the update prompt), substitutes_wanted /
 // after_substitutes and import_cennika. The forms of other parts of the
 // program are reached through hooks; a hook not given does nothing, and a
-// missing "opcje", import or rebuild_order hook falls back to the settings
-// form, import_cennika and load_current_order.
+// missing "opcje", import, transfer or rebuild_order hook falls back to the
+// settings form, import_cennika, transfer_data and load_current_order.
 //
 // Lifecycle: the window deletes itself when closed (Esc, the title bar,
 // "opcje" saved, "Koniec pracy"); it empties its grid before any table
@@ -45,9 +45,11 @@ class list_model;
 namespace orb::pricelist::ui {
 
 struct cen_zew_hooks {
-    std::function<void()> end_program;                        // "Koniec pracy"
-    std::function<void(shell::context&, QWidget*)> transfer;  // "Pobierz / Wyślij dane"
-    std::function<void(shell::context&, QWidget*)> tab_nbp;   // "Tabela kursów"
+    std::function<void()> end_program;  // "Koniec pracy"
+    // "Pobierz / Wyślij dane". Default: transfer_data with the list shown and
+    // the remembered update stamp.
+    std::function<void(shell::context&, QWidget*)> transfer;
+    std::function<void(shell::context&, QWidget*)> tab_nbp;  // "Tabela kursów"
     // "Bieżące zamówienie" (only while ZM is open): type letter, supplier number.
     std::function<void(shell::context&, QWidget*, const std::string&, double)> zam_akt;
     std::function<void(shell::context&, QWidget*)> zam_arch;  // "Archiwum zamówień"

@@ -510,6 +510,21 @@ TEST(cen_zew, transfer_reopens_the_list_it_fed) {
     EXPECT_EQ(w->pole_num(), 0);
 }
 
+TEST(cen_zew, transfer_without_a_server_reports_and_keeps_the_list) {
+    screen_env env;
+    env.hooks.transfer = nullptr;  // the program's own transfer
+    env.ctx.settings.set("akt_uday", shell::setting_value::of_date({2012, 6, 1}));
+    auto w = env.open();
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    QTest::mouseClick(w->bt_transfer(), Qt::LeftButton);
+    // The day of the transfer is kept, so the prompt does not come back today.
+    EXPECT_EQ(env.ctx.settings.date("akt_uday"), (date_time{2012, 7, 2}));
+    EXPECT_FALSE(env.note.messages().empty());
+    EXPECT_EQ(w->pole_num(), 1);
+    EXPECT_EQ(w->model()->rowCount(), 2);
+    EXPECT_EQ(current_code(*w), "M-1");
+}
+
 TEST(cen_zew, opcje_saved_closes_the_screen_cancelled_keeps_it) {
     struct opcje_case {
         const char* name;
