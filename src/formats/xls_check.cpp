@@ -60,17 +60,26 @@ status check_records(std::string_view w) {
     if (first != 0x0809 && first != 0x0409 && first != 0x0209 && first != 0x0009)
         return fail("the workbook stream does not start with a BOF record");
     bool biff8 = false;
+    bool seen_eof = false;
+    int depth = 0;  // substreams open: BOF opens one, EOF closes it
     size_t pos = 0;
     while (pos + 4 <= w.size()) {
         const uint16_t type = rd16(w, pos);
         const size_t len = rd16(w, pos + 2);
         const size_t body = pos + 4;
         if (len > max_record || body + len > w.size()) {
-            // Zero padding after the records is allowed; anything else is damage.
-            if (w.find_first_not_of('\0', pos) == std::string_view::npos) break;
+            // Whatever follows a closed substream (zero padding, leftovers of
+            // an earlier save) is not read; a record cut short inside a
+            // substream is damage.
+            if (seen_eof && depth == 0) break;
             return fail("a record runs past the workbook stream");
         }
         const std::string_view r = w.substr(body, len);
+        if (type == 0x0809 || type == 0x0409 || type == 0x0209 || type == 0x0009) ++depth;
+        if (type == 0x000A) {
+            seen_eof = true;
+            if (depth > 0) --depth;
+        }
         if (pos == 0 && type == 0x0809 && len >= 2) biff8 = rd16(r, 0) == 0x0600;
         switch (type) {
             case 0x0204:  // LABEL

@@ -25,7 +25,17 @@ TEST(xls_check, workbooks_of_other_tools_and_ours_pass) {
     }
     xls_sheet sheet;
     sheet.rows = {{{xls_cell::text, 0, "ąę"}, {xls_cell::number, 2, ""}}};
-    EXPECT_TRUE(check_xls_bytes(*xls_workbook_bytes(sheet)));
+    const std::string ours = *xls_workbook_bytes(sheet);
+    EXPECT_TRUE(check_xls_bytes(ours));
+
+    // Leftovers after the last substream's end are not read.
+    std::string junk = ours;
+    const size_t last_eof = junk.rfind(std::string("\x0A\0\0\0", 4));
+    ASSERT_NE(last_eof, std::string::npos);
+    ASSERT_LT(last_eof + 100, size_t(512 + 4096));
+    for (size_t i = last_eof + 4; i < last_eof + 100; ++i) junk[i] = char(0xFF);
+    EXPECT_TRUE(check_xls_bytes(junk));
+    EXPECT_TRUE(read_xls_first_sheet_bytes(junk, 2));
 }
 
 // Offset of the first LABEL record's text length inside our own file.
