@@ -132,10 +132,11 @@ int list_model::show_current() {
         }
     } else if (t_->order() != order_ || t_->descending() != desc_) {
         read_end_keys();
+        t_->go(here);
     }
     // A large list: a window around the item, at the row its position in the
-    // list suggests (exact when the window meets an end of the list).
-    t_->go(here);
+    // list suggests (exact when the window meets an end of the list). The
+    // reads do not move the cursor.
     window w = read_around(opt_.before_found);
     const int before = w.first;
     const int n = static_cast<int>(w.rows.size());
@@ -156,7 +157,6 @@ int list_model::show_current() {
     row = w.first + before;
     windows_.clear();
     windows_.push_back(std::move(w));
-    restore(here, false);
     endResetModel();
     return row;
 }

@@ -46,8 +46,8 @@ class list_model : public QAbstractTableModel {
     Q_OBJECT
   public:
     struct options {
-        int window = 48;      // rows read per window (a screen of the grid or more)
-        int small_list = 48;  // lists of at most this many rows are held whole
+        int window = 40;      // rows read per window (a screen of the grid)
+        int small_list = 40;  // lists of at most this many rows are held whole
         int kept_windows = 6;    // at most this many windows are held
         int before_found = 8;    // rows read before the item show_current places
     };
