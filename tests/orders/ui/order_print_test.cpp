@@ -197,6 +197,20 @@ TEST(order_print, long_orders_run_over_pages_with_the_header_on_each) {
         }
 }
 
+TEST(order_print, a_name_too_long_for_its_column_is_shortened) {
+    printed_order o = sample(1);
+    o.lines[0].nazwa = "Zestaw naprawczy zacisku hamulcowego przedniego lew";  // 50 characters
+    const painted p = paint(o);
+    const QString full = qs(o.lines[0].nazwa);
+    EXPECT_EQ(p.count(full), 0);
+    bool shortened = false;
+    for (const auto& t : p.texts)
+        if (t.text.endsWith(QChar(0x2026)) && full.startsWith(t.text.chopped(1)) &&
+            t.text.size() > 5)
+            shortened = true;
+    EXPECT_TRUE(shortened);
+}
+
 TEST(order_print, an_order_without_lines_still_prints_its_frame) {
     printed_order o = sample(0);
     const painted p = paint(o);
