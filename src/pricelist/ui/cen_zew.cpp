@@ -220,7 +220,7 @@ void cen_zew::build() {
     });
     connect(biezace_, &QPushButton::clicked, this, [this] {
         if (hooks_.zam_akt && ctx_.areas.at(orders::zm_alias))
-            hooks_.zam_akt(ctx_, this, state_.type_letter, state_.supplier);
+            hooks_.zam_akt(ctx_, this, shown_.type_letter, shown_.supplier);
     });
     connect(archiwum_, &QPushButton::clicked, this, [this] {
         if (hooks_.zam_arch) hooks_.zam_arch(ctx_, this);
@@ -253,6 +253,7 @@ store::table* cen_zew::list_table() const {
 
 void cen_zew::release_tables() {
     if (model_) model_->clear();
+    shown_ = list_state{};
 }
 
 void cen_zew::set_pole_num(int n) {
@@ -290,6 +291,7 @@ void cen_zew::set_pole_num(int n) {
     else
         orders::load_current_order(ctx_, state_.type_letter);
     model_->bind(list_table(), state_.type, state_.rate.currency, ctx_.areas.at("ZMM"));
+    shown_ = state_;
     if (state_.type) {
         const QFontMetrics fm(grid_->font());
         for (size_t c = 0; c < state_.type->columns.size(); ++c)
@@ -321,12 +323,12 @@ void cen_zew::show_rows() {
 
 void cen_zew::pole_ref() {
     store::table* t = list_table();
-    if (!t || !state_.type) {
+    if (!t || !shown_.type) {
         release_tables();
         return;
     }
     const store::record current = t->eof() || t->recno() == 0 ? store::record{} : t->current();
-    show_details(pricelist::pole_ref(*state_.type, current, state_.rate.rate, ctx_.glob_vat_a));
+    show_details(pricelist::pole_ref(*shown_.type, current, shown_.rate.rate, ctx_.glob_vat_a));
 }
 
 void cen_zew::show_details(const record_fields& f) {
@@ -352,7 +354,7 @@ void cen_zew::ref_zam() {
 
 void cen_zew::search(const QString& text) {
     store::table* t = list_table();
-    if (!t || !state_.type) return;
+    if (!t || !shown_.type) return;
     const search_result r = incremental_search(*t, ss(text));
     QPalette p = szukaj_->palette();
     p.setColor(QPalette::Text, r.found == search_found::neither ? Qt::red : Qt::black);
@@ -363,13 +365,13 @@ void cen_zew::search(const QString& text) {
 
 void cen_zew::sort_by(int tag) {
     store::table* t = list_table();
-    if (!t || !state_.type) return;
+    if (!t || !shown_.type) return;
     if (sort_staying(*t, tag)) show_rows();
 }
 
 void cen_zew::show_substitutes() {
     store::table* t = list_table();
-    if (!t || !state_.type) return;
+    if (!t || !shown_.type) return;
     const int64_t remembered = t->eof() ? 0 : t->recno();
     const std::string code = remembered ? t->text("KOD_PROD") : std::string();
     if (!substitutes_wanted(ctx_, code)) return;
@@ -381,7 +383,7 @@ void cen_zew::show_substitutes() {
 
 void cen_zew::add_to_order() {
     store::table* t = list_table();
-    if (!t || !state_.type) return;
+    if (!t || !shown_.type) return;
     record_fields f;
     f.indeks = field_number(indeks_);
     f.oznaczenie = ss(oznaczenie_->text());
@@ -389,7 +391,7 @@ void cen_zew::add_to_order() {
     f.jedn_m = ss(jedn_->text());
     f.net = field_number(netto_);
     f.vat = field_number(vat_);
-    const zam_dod_args a = order_args(state_.type_letter, t->eof() ? 0 : t->recno(), f);
+    const zam_dod_args a = order_args(shown_.type_letter, t->eof() ? 0 : t->recno(), f);
     if (hooks_.zam_dod) hooks_.zam_dod(ctx_, this, a);
     ref_zam();
 }

@@ -147,7 +147,8 @@ class cen_zew : public QWidget {
 
     shell::context& ctx_;
     cen_zew_hooks hooks_;
-    list_state state_;
+    list_state state_;  // the last switch
+    list_state shown_;  // the list the grid shows (kept by a switch to an unknown type)
     std::string last_stamp_;
     bool prompt_shown_ = false;
     bool activation_pending_ = false;

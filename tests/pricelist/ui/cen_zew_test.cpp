@@ -310,6 +310,13 @@ TEST(cen_zew, unknown_type_keeps_the_previous_rows) {
     EXPECT_EQ(w->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("A-100"));
     EXPECT_FALSE(w->bt_import()->isEnabled());
     EXPECT_TRUE(painted(w->bt_list(4), cen_zew::green()));
+    // The rows still work: a click shows its record, the search moves.
+    const QRect r = w->grid()->visualRect(w->model()->index(2, 0));
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Amortyzator"));
+    EXPECT_EQ(w->model()->rowCount(), rows);
+    test::type_text(w->pole_szukaj(), QStringLiteral("c"));
+    EXPECT_EQ(current_code(*w), "C-1");
 }
 
 TEST(cen_zew, rows_of_the_basic_list_show_substitutes) {
