@@ -51,7 +51,7 @@ TEST(send_zap_form, shows_the_current_item_and_waits_for_a_query) {
     EXPECT_EQ(form.objectName(), "send_obj");
     EXPECT_FALSE(form.isModal());
     EXPECT_EQ(form.pole_indeks()->text(), "42");
-    EXPECT_EQ(form.pole_indeks()->inputMask(), "99999999; ");
+    EXPECT_EQ(ss(form.pole_indeks()->inputMask()), "99999999");
     EXPECT_EQ(form.pole_oznaczenie()->text(), "AB-12");
     EXPECT_EQ(form.pole_nazwa()->text(), "Łożysko koła");
     for (QLineEdit* e : {form.pole_indeks(), form.pole_oznaczenie(), form.pole_nazwa()})
