@@ -57,6 +57,42 @@ double field_number(const QLineEdit* f) {
     return ok ? v : 0;
 }
 
+// While an import runs its progress texts go to the screen's progress label;
+// everything else goes on to the run's notifier.
+class progress_to_label : public notifier {
+  public:
+    progress_to_label(shell::context& ctx, QLabel* label)
+        : ctx_(ctx), inner_(ctx.note), label_(label) {
+        ctx_.note = this;
+    }
+    ~progress_to_label() override { ctx_.note = inner_; }
+    progress_to_label(const progress_to_label&) = delete;
+    progress_to_label& operator=(const progress_to_label&) = delete;
+
+    msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
+                       msg_buttons buttons, int timeout_ms) override {
+        return inner_ ? inner_->message(title, text, icon, buttons, timeout_ms) : msg_answer::ok;
+    }
+    void wait(const std::string& text) override {
+        if (inner_) inner_->wait(text);
+    }
+    void wait_clear() override {
+        if (inner_) inner_->wait_clear();
+    }
+    void status(const std::string& text) override {
+        if (inner_) inner_->status(text);
+    }
+    void progress(const std::string& text) override {
+        label_->setText(qs(text));
+        label_->repaint();  // the import holds the event loop
+    }
+
+  private:
+    shell::context& ctx_;
+    notifier* inner_;
+    QLabel* label_;
+};
+
 }  // namespace
 
 cen_zew::cen_zew(shell::context& ctx, cen_zew_hooks hooks, QWidget* parent)
@@ -399,11 +435,15 @@ void cen_zew::add_to_order() {
 void cen_zew::run_import() {
     const int n = state_.pole_num;
     release_tables();  // the import may reopen the list table
+    postep_->clear();
     postep_->show();
-    if (hooks_.import_list)
-        hooks_.import_list(ctx_, n);
-    else
-        import_cennika(ctx_, n);
+    {
+        progress_to_label to_label(ctx_, postep_);
+        if (hooks_.import_list)
+            hooks_.import_list(ctx_, n);
+        else
+            import_cennika(ctx_, n);
+    }
     postep_->hide();
     set_pole_num(n);
 }

@@ -18,7 +18,8 @@
 // order summary, remembers akt_uzup (last_update_stamp) and, once per
 // opening, asks the update prompt; Yes runs the transfer hook. The import
 // and the transfer may reopen the tables the grid shows: the grid lets go of
-// them first and the list switch runs again when they end.
+// them first and the list switch runs again when they end. While an import
+// runs, its progress texts show in the screen's progress label.
 #pragma once
 
 #include <QWidget>

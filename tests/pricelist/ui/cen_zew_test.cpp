@@ -692,6 +692,10 @@ TEST(cen_zew, import_shows_progress_and_switches_the_list_again) {
     env.hooks.import_list = [&](shell::context& c, int n) {
         imported.push_back(n);
         EXPECT_TRUE(screen->lab_postep()->isVisible());
+        c.note->progress("Pozycji: 1000");
+        EXPECT_EQ(screen->lab_postep()->text(), QStringLiteral("Pozycji: 1000"));
+        c.note->message("Gotowe...", "Pozycji zaktualizowanych: 1", msg_icon::none, msg_buttons::ok,
+                        4000);
         // The import may reopen the list table: the grid holds none of it now.
         EXPECT_EQ(screen->model()->rowCount(), 0);
         auto t = c.areas.at("CEN_ZEW");
@@ -707,6 +711,9 @@ TEST(cen_zew, import_shows_progress_and_switches_the_list_again) {
     QTest::mouseClick(w->bt_import(), Qt::LeftButton);
     EXPECT_EQ(imported, std::vector<int>{1});
     EXPECT_FALSE(w->lab_postep()->isVisible());
+    // Messages still reach the run's notifier, and it is the run's again.
+    EXPECT_EQ(env.note.message_texts(), std::vector<std::string>{"Pozycji zaktualizowanych: 1"});
+    EXPECT_EQ(env.ctx.note, &env.note);
     EXPECT_EQ(w->model()->rowCount(), 3);
     EXPECT_EQ(current_code(*w), "M-0");
     EXPECT_EQ(w->pole_num(), 1);
