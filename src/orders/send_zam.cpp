@@ -78,8 +78,10 @@ bool send_zam(shell::context& ctx, int num_ewid, const date_time& time_rej) {
 
     const int order = zma->order();
     const bool desc = zma->descending();
+    const int64_t was_at = zma->recno();
     if (!zma->set_order(2) || !zma->seek(header_key(num_ewid, time_rej))) {
         zma->set_order(order, desc);
+        if (was_at > 0) zma->go(was_at);
         say(title_nothing, "Nie znaleziono wskazanego zamówienia...", msg_icon::exclamation);
         return false;
     }
