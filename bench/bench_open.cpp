@@ -4,11 +4,10 @@
 // alternately, in one run. The grid's first paint (40 rows, every column,
 // with the substitute colours) is timed apart and printed beside it, with
 // the ratio of opening and painting together: an empty list has no rows to
-// paint, so that figure compares a screen of rows with none. The resident memory is printed after the
-// empty list opened, after the large one opened, and after many openings and
-// jumps through it, to show it does not grow with the list.
-// The last line is "open: ratio X (goal <= 2)", X the ratio of the medians
-// of opening.
+// paint, so that figure compares a screen of rows with none. The resident memory is printed after
+// the empty list opened, after the large one opened, and after many openings and jumps through it,
+// to show it does not grow with the list. The last line is "open: ratio X (goal <= 2)", X the ratio
+// of the medians of opening.
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -56,8 +55,7 @@ struct screen {
         const pricelist::list_state s = pricelist::list_switch(run.ctx, 0);
         store::table* t = run.ctx.areas.at(pricelist::cen_zew_alias);
         if (s.outcome != pricelist::switch_outcome::shown || !t) {
-            std::fprintf(stderr, "bench_open: the list did not open: %s\n",
-                         run.note.last.c_str());
+            std::fprintf(stderr, "bench_open: the list did not open: %s\n", run.note.last.c_str());
             std::exit(1);
         }
         model.bind(t, s.type, s.rate.currency, run.ctx.areas.at("ZMM"));
@@ -118,18 +116,19 @@ int main(int argc, char** argv) {
 
     const double e50 = bench::percentile(te, 0.5), e99 = bench::percentile(te, 0.99);
     const double b50 = bench::percentile(tb, 0.5), b99 = bench::percentile(tb, 0.99);
-    std::printf("shown characters: %zu / %zu; grid rows: %d (empty: %d)\n", big.shown,
-                empty.shown, rows, empty.model.rowCount());
+    std::printf("shown characters: %zu / %zu; grid rows: %d (empty: %d)\n", big.shown, empty.shown,
+                rows, empty.model.rowCount());
     const double pe50 = bench::percentile(pe, 0.5), pb50 = bench::percentile(pb, 0.5);
-    std::printf("open empty list:     p50 %8.1f us  p99 %8.1f us; first screen p50 %8.1f us\n",
-                e50, e99, pe50);
-    std::printf("open %d items: p50 %8.1f us  p99 %8.1f us; first screen p50 %8.1f us\n",
-                items, b50, b99, pb50);
+    std::printf("open empty list:     p50 %8.1f us  p99 %8.1f us; first screen p50 %8.1f us\n", e50,
+                e99, pe50);
+    std::printf("open %d items: p50 %8.1f us  p99 %8.1f us; first screen p50 %8.1f us\n", items,
+                b50, b99, pb50);
     std::printf("open with the first screen of rows: ratio %.2f\n",
                 e50 + pe50 > 0 ? (b50 + pb50) / (e50 + pe50) : 0.0);
-    std::printf("rss: start %ld kB, empty list open %ld kB, large list open %ld kB, "
-                "after 320 openings and 2000 jumps %ld kB\n",
-                rss_start, rss_empty, rss_big, rss_after);
+    std::printf(
+        "rss: start %ld kB, empty list open %ld kB, large list open %ld kB, "
+        "after 320 openings and 2000 jumps %ld kB\n",
+        rss_start, rss_empty, rss_big, rss_after);
     std::printf("rows held by the model: %d; rows read %lld\n", big.model.held_rows(),
                 static_cast<long long>(big.model.rows_read()));
     empty.model.clear();

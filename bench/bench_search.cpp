@@ -39,7 +39,9 @@ double time_us(const std::function<void()>& f) {
     return std::chrono::duration<double, std::micro>(clock_type::now() - a).count();
 }
 
-std::string ident(const std::string& n) { return "\"" + n + "\""; }
+std::string ident(const std::string& n) {
+    return "\"" + n + "\"";
+}
 
 // The bare side: the same two statements a hand-written grid would run.
 struct bare {

@@ -46,9 +46,9 @@ std::string item_code(int i) {
 }
 
 std::string item_name(int i) {
-    static const char* const words[] = {"FILTR OLEJU", "POMPA WODY", "KLOCKI HAMULCOWE",
-                                        "PASEK ROZRZĄDU", "ŁOŻYSKO KOŁA", "ŚWIECA ZAPŁONOWA",
-                                        "AMORTYZATOR", "ZDERZAK PRZEDNI"};
+    static const char* const words[] = {"FILTR OLEJU",    "POMPA WODY",     "KLOCKI HAMULCOWE",
+                                        "PASEK ROZRZĄDU", "ŁOŻYSKO KOŁA",   "ŚWIECA ZAPŁONOWA",
+                                        "AMORTYZATOR",    "ZDERZAK PRZEDNI"};
     return std::string(words[static_cast<unsigned>(i) * 5u % 8u]) + " " + std::to_string(i);
 }
 

@@ -26,7 +26,9 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-bool blank(std::string_view s) { return trim(s).empty(); }
+bool blank(std::string_view s) {
+    return trim(s).empty();
+}
 
 std::string setting(const shell::context& ctx, const std::string& name) {
     return ctx.settings.text(name);
@@ -137,8 +139,8 @@ list_state list_switch(shell::context& ctx, int n) {
         ctx.areas.close(cen_zew_alias);
         s.outcome = switch_outcome::cannot_open;
         if (ctx.note)
-            ctx.note->message(cannot_open_title, cannot_open_text, msg_icon::stop,
-                              msg_buttons::ok, 0);
+            ctx.note->message(cannot_open_title, cannot_open_text, msg_icon::stop, msg_buttons::ok,
+                              0);
         return s;
     }
     // The grid starts in code order on the first item.
@@ -154,8 +156,7 @@ list_state list_switch(shell::context& ctx, int n) {
             s.update_text = update_label_prefix + stamp_text(found);
             s.import_enabled = true;
         }
-        s.import_green =
-            found.empty() || stamp_text(found) != stamp_text(setting(ctx, "akt_uzup"));
+        s.import_green = found.empty() || stamp_text(found) != stamp_text(setting(ctx, "akt_uzup"));
     } else {
         std::string file = trim(s.file);
         s.source_path = fun_pth(s.folder) + file;

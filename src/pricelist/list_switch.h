@@ -43,22 +43,22 @@ enum class switch_outcome { shown, out_of_range, unknown_type, cannot_open };
 struct list_state {
     switch_outcome outcome = switch_outcome::out_of_range;
     int pole_num = 0;
-    std::string type_letter;    // "X" on list 0; "" when n is out of range
+    std::string type_letter;          // "X" on list 0; "" when n is out of range
     const list_type* type = nullptr;  // nullptr unless the letter is known
-    std::string folder;         // cen_srcN ("" on list 0)
-    std::string file;           // cen_plkN ("" on list 0)
-    double supplier = 0;        // cen_dstN / cen_dst0
-    std::string caption;        // the window caption
-    rates::rate_info rate;      // currency "PLN" and rate 1 for zloty codes
-    std::string currency_label; // the currency code shown next to the net price
-    std::string rate_text;      // "4.123400 zł / EUR"
-    std::string rate_table_text;  // "tab.001/A/NBP/2012 z dn.2012.01.02" or ""
-    double vat = 0;             // "VAT:" after clearing the details: glob_vat_a
-    bool query_enabled = false; // "Wyślij zapytanie": list 0 only
-    bool import_enabled = false;  // "import cennika"
-    bool import_green = false;    // list 0: the found stamp differs from akt_uzup
-    std::string update_text;      // the label "aktualizacja" ("" unless list 0 found one)
-    std::string source_path;      // lists 1..4: fun_pth(folder) + file
+    std::string folder;               // cen_srcN ("" on list 0)
+    std::string file;                 // cen_plkN ("" on list 0)
+    double supplier = 0;              // cen_dstN / cen_dst0
+    std::string caption;              // the window caption
+    rates::rate_info rate;            // currency "PLN" and rate 1 for zloty codes
+    std::string currency_label;       // the currency code shown next to the net price
+    std::string rate_text;            // "4.123400 zł / EUR"
+    std::string rate_table_text;      // "tab.001/A/NBP/2012 z dn.2012.01.02" or ""
+    double vat = 0;                   // "VAT:" after clearing the details: glob_vat_a
+    bool query_enabled = false;       // "Wyślij zapytanie": list 0 only
+    bool import_enabled = false;      // "import cennika"
+    bool import_green = false;        // list 0: the found stamp differs from akt_uzup
+    std::string update_text;          // the label "aktualizacja" ("" unless list 0 found one)
+    std::string source_path;          // lists 1..4: fun_pth(folder) + file
 };
 
 // Runs the switch to list n. The basic list's update files are looked for in

@@ -31,63 +31,155 @@ struct type_spec {
 const std::vector<type_spec>& specs() {
     using k = column_kind;
     static const std::vector<type_spec> s = {
-        {"X", "CENY_XX", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Oznaczenie", "KOD_DOSTAW"},
-          {"VAT", "VAT"}, {"Grupa", "GRUPA"}, {"Flaga", "FLAGA"}, {"Typ.zm.", "TYP_ZAM"},
-          {"Cena", "CENA"}, {"Stan", "STAN"}, {"Jedn.miary", "JEDN_MIARY"},
+        {"X",
+         "CENY_XX",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Oznaczenie", "KOD_DOSTAW"},
+          {"VAT", "VAT"},
+          {"Grupa", "GRUPA"},
+          {"Flaga", "FLAGA"},
+          {"Typ.zm.", "TYP_ZAM"},
+          {"Cena", "CENA"},
+          {"Stan", "STAN"},
+          {"Jedn.miary", "JEDN_MIARY"},
           {"Indeks", "INDEKS"}}},
-        {"N", "CENY_NS", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Zam.1", "ZAMIEN_1"},
-          {"Zam.2", "ZAMIEN_2"}, {"Cena", "CENA"}, {"Kategoria", "KATEGOR"}, {"VAT", "VAT"}}},
-        {"PC", "CENY_PG", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Nazwa org.", "NAZWA_BRD"},
-          {"Zamien.", "ZAMIENNIK"}, {"Cena", "CENA"}, {"Grupa", "GRUPA"}, {"Kod", "KOD"},
-          {"Waga", "WAGA"}, {"Rabat", "RABAT"}, {"Kod mark.", "KOD_MARKET"}}},
-        {"M", "CENY_MB", true,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Nazwa org.", "NAZWA_BRD"},
-          {"Fl.", "KOD"}, {"Cena zak.", "CENA_T"}, {"Cena pop.", "CENA_OLD"},
-          {"Cena det.", "CENA_D"}, {"Grupa", "GRUPA"}, {"Waga", "WAGA"},
-          {"Kod mark.", "KOD_MARKET"}, {"Pakow.1", "PAKOW_1"}, {"Pakow.2", "PAKOW_2"},
+        {"N",
+         "CENY_NS",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Zam.1", "ZAMIEN_1"},
+          {"Zam.2", "ZAMIEN_2"},
+          {"Cena", "CENA"},
+          {"Kategoria", "KATEGOR"},
+          {"VAT", "VAT"}}},
+        {"PC",
+         "CENY_PG",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_BRD"},
+          {"Zamien.", "ZAMIENNIK"},
+          {"Cena", "CENA"},
+          {"Grupa", "GRUPA"},
+          {"Kod", "KOD"},
+          {"Waga", "WAGA"},
+          {"Rabat", "RABAT"},
+          {"Kod mark.", "KOD_MARKET"}}},
+        {"M",
+         "CENY_MB",
+         true,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_BRD"},
+          {"Fl.", "KOD"},
+          {"Cena zak.", "CENA_T"},
+          {"Cena pop.", "CENA_OLD"},
+          {"Cena det.", "CENA_D"},
+          {"Grupa", "GRUPA"},
+          {"Waga", "WAGA"},
+          {"Kod mark.", "KOD_MARKET"},
+          {"Pakow.1", "PAKOW_1"},
+          {"Pakow.2", "PAKOW_2"},
           {"Fix.", "WYMUSZ"}}},
-        {"D", "CENY_DB", true,
-         {{"Fl.", "KOD"}, {"Oznaczenie", "KOD_PROD"}, {"Grupa", "GRUPA"}, {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_BRD"}, {"Nazwa org.2", "NAZWA_ENG"}, {"Cena pop.", "CENA_OLD"},
-          {"Cena det.", "CENA_D"}, {"Wal.", "", k::currency}, {"Waga", "WAGA"},
-          {"Kod mark.", "KOD_MARKET"}, {"Data akt.", "DATA_UPD"}, {"Data rej.", "DATA_REJ"}}},
-        {"S", "CENY_SB", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Kod.dodat.", "KOD_BIS"},
-          {"Cena zak.", "CENA_T"}, {"Cena det.", "CENA"}, {"Grupa", "GRUPA"},
-          {"Pakow.", "PAKOW"}}},
-        {"Z", "CENY_MZ", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"VAT", "VAT"},
-          {"Cena zak.", "CENA_T"}, {"Cena pop.", "CENA_OLD"}, {"Cena det.", "CENA_D"},
-          {"Wal.", "", k::currency}, {"Cena z VAT", "CENA_D", k::gross_cena_d},
-          {"Data ceny", "TIME_CEN", k::date_of}, {"Data akt.", "DATA_UPD"},
+        {"D",
+         "CENY_DB",
+         true,
+         {{"Fl.", "KOD"},
+          {"Oznaczenie", "KOD_PROD"},
+          {"Grupa", "GRUPA"},
+          {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_BRD"},
+          {"Nazwa org.2", "NAZWA_ENG"},
+          {"Cena pop.", "CENA_OLD"},
+          {"Cena det.", "CENA_D"},
+          {"Wal.", "", k::currency},
+          {"Waga", "WAGA"},
+          {"Kod mark.", "KOD_MARKET"},
+          {"Data akt.", "DATA_UPD"},
           {"Data rej.", "DATA_REJ"}}},
-        {"V", "CENY_VL", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Nazwa org.", "NAZWA_ENG"},
-          {"Grupa", "GRUPA"}, {"Grupa prd.", "GRUPA_PRD"}, {"Grupa fn.", "GRUPA_FN"},
-          {"Objęt.cm3", "OBJETOSC"}, {"Waga gram", "WAGA"}, {"Pakow.1", "PAKOW_1"},
-          {"Pakow.2", "PAKOW_2"}, {"Cena netto", "CENA"}, {"Jedn.m.", "JEDN_MIARY"}}},
-        {"U", "CENY_SU", false,
-         {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"}, {"Cena zak.", "CENA_T"},
-          {"Cena gwar.", "CENA_G"}, {"Cena det.", "CENA"}, {"Rabat", "RABAT"}}},
-        {"F", "CENY_FI", false,
-         {{"Fl.", "KOD"}, {"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_BRD"}, {"Cena net.", "CENA"}, {"Wal.", "", k::currency},
-          {"Cena brt.", "CENA_BRT"}, {"VAT", "VAT"}, {"Pakow.", "PAKOW"},
-          {"Gr.rab.", "GRUPA_RAB"}, {"Mf.", "MAKRO_FM"}, {"Fam.", "FAMILY"}, {"Mod.", "MODEL"},
-          {"Data akt.", "DATA_UPD"}, {"Data rej.", "DATA_REJ"}}},
+        {"S",
+         "CENY_SB",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Kod.dodat.", "KOD_BIS"},
+          {"Cena zak.", "CENA_T"},
+          {"Cena det.", "CENA"},
+          {"Grupa", "GRUPA"},
+          {"Pakow.", "PAKOW"}}},
+        {"Z",
+         "CENY_MZ",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"VAT", "VAT"},
+          {"Cena zak.", "CENA_T"},
+          {"Cena pop.", "CENA_OLD"},
+          {"Cena det.", "CENA_D"},
+          {"Wal.", "", k::currency},
+          {"Cena z VAT", "CENA_D", k::gross_cena_d},
+          {"Data ceny", "TIME_CEN", k::date_of},
+          {"Data akt.", "DATA_UPD"},
+          {"Data rej.", "DATA_REJ"}}},
+        {"V",
+         "CENY_VL",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_ENG"},
+          {"Grupa", "GRUPA"},
+          {"Grupa prd.", "GRUPA_PRD"},
+          {"Grupa fn.", "GRUPA_FN"},
+          {"Objęt.cm3", "OBJETOSC"},
+          {"Waga gram", "WAGA"},
+          {"Pakow.1", "PAKOW_1"},
+          {"Pakow.2", "PAKOW_2"},
+          {"Cena netto", "CENA"},
+          {"Jedn.m.", "JEDN_MIARY"}}},
+        {"U",
+         "CENY_SU",
+         false,
+         {{"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Cena zak.", "CENA_T"},
+          {"Cena gwar.", "CENA_G"},
+          {"Cena det.", "CENA"},
+          {"Rabat", "RABAT"}}},
+        {"F",
+         "CENY_FI",
+         false,
+         {{"Fl.", "KOD"},
+          {"Oznaczenie", "KOD_PROD"},
+          {"Nazwa", "NAZWA"},
+          {"Nazwa org.", "NAZWA_BRD"},
+          {"Cena net.", "CENA"},
+          {"Wal.", "", k::currency},
+          {"Cena brt.", "CENA_BRT"},
+          {"VAT", "VAT"},
+          {"Pakow.", "PAKOW"},
+          {"Gr.rab.", "GRUPA_RAB"},
+          {"Mf.", "MAKRO_FM"},
+          {"Fam.", "FAMILY"},
+          {"Mod.", "MODEL"},
+          {"Data akt.", "DATA_UPD"},
+          {"Data rej.", "DATA_REJ"}}},
     };
     return s;
 }
 
 int shown_width(const store::field_def* f, column_kind kind) {
     switch (kind) {
-        case column_kind::currency: return 3;
-        case column_kind::gross_cena_d: return f ? f->width + 2 : 12;
-        case column_kind::date_of: return 10;
-        case column_kind::field: break;
+        case column_kind::currency:
+            return 3;
+        case column_kind::gross_cena_d:
+            return f ? f->width + 2 : 12;
+        case column_kind::date_of:
+            return 10;
+        case column_kind::field:
+            break;
     }
     if (!f) return 10;
     if (f->type == 'D') return 10;
@@ -120,8 +212,8 @@ std::vector<list_type> build() {
             if (const store::field_def* vat = def ? def->field("VAT") : nullptr;
                 vat && g.kind == column_kind::gross_cena_d)
                 g.vat_pos = static_cast<int>(vat - def->fields.data());
-            const int w = std::max<int>(static_cast<int>(utf8_length(g.caption)),
-                                        shown_width(f, g.kind));
+            const int w =
+                std::max<int>(static_cast<int>(utf8_length(g.caption)), shown_width(f, g.kind));
             g.width = std::min(w, max_column_width);
             t.columns.push_back(std::move(g));
         }
@@ -150,8 +242,8 @@ const std::vector<list_type>& list_types() {
 
 const list_type* find_list_type(std::string_view letter) {
     if (letter.empty() || letter[0] == ' ') return nullptr;
-    const char c = static_cast<char>(
-        (letter[0] >= 'a' && letter[0] <= 'z') ? letter[0] - 'a' + 'A' : letter[0]);
+    const char c = static_cast<char>((letter[0] >= 'a' && letter[0] <= 'z') ? letter[0] - 'a' + 'A'
+                                                                            : letter[0]);
     for (const auto& t : list_types())
         if (t.letters.find(c) != std::string::npos) return &t;
     return nullptr;

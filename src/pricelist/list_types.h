@@ -28,7 +28,7 @@ struct grid_column {
     std::string caption;
     std::string field;  // upper case; "" for a currency column
     column_kind kind = column_kind::field;
-    int width = 10;     // characters: the wider of the caption and the field's shown width
+    int width = 10;  // characters: the wider of the caption and the field's shown width
     // The field as the catalogue defines it: its position in the table's
     // fields (-1 for a currency column), type and decimals; for the gross
     // column the position of VAT too.
@@ -39,9 +39,9 @@ struct grid_column {
 };
 
 struct list_type {
-    std::string letters;  // the type letters of this table ("P" and "C" share CENY_PG)
-    std::string table;    // the list table, e.g. "CENY_XX"
-    std::string price_field;   // "CENA_D" on "M" and "D", "CENA" elsewhere
+    std::string letters;      // the type letters of this table ("P" and "C" share CENY_PG)
+    std::string table;        // the list table, e.g. "CENY_XX"
+    std::string price_field;  // "CENA_D" on "M" and "D", "CENA" elsewhere
     bool unit_and_vat_from_record = false;  // "V": unit and VAT from the record
     bool indeks_from_record = false;        // the basic list: "Indeks" from the record
     bool substitute_colours = false;        // the basic list: rows yellow / light grey

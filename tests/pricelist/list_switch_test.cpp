@@ -72,16 +72,28 @@ TEST(list_switch, update_availability_of_the_basic_list) {
         bool enabled, green;
     } cases[] = {
         {{}, std::string(14, ' '), "", false, true},
-        {{"20120701103000_INFO.DBF"}, "20120701103000",
-         "Dostępna aktualizacja z dnia: 2012.07.01 10:30:00", true, false},
-        {{"20120701103000_info.dbf"}, "20120601000000",
-         "Dostępna aktualizacja z dnia: 2012.07.01 10:30:00", true, true},
+        {{"20120701103000_INFO.DBF"},
+         "20120701103000",
+         "Dostępna aktualizacja z dnia: 2012.07.01 10:30:00",
+         true,
+         false},
+        {{"20120701103000_info.dbf"},
+         "20120601000000",
+         "Dostępna aktualizacja z dnia: 2012.07.01 10:30:00",
+         true,
+         true},
         // The first in listing order is taken.
-        {{"20120702000000_INFO.DBF", "20120615000000_INFO.DBF"}, "20120615000000",
-         "Dostępna aktualizacja z dnia: 2012.06.15 00:00:00", true, false},
+        {{"20120702000000_INFO.DBF", "20120615000000_INFO.DBF"},
+         "20120615000000",
+         "Dostępna aktualizacja z dnia: 2012.06.15 00:00:00",
+         true,
+         false},
         // Names of another form are not update files.
         {{"2012070110300_INFO.DBF", "20120701103000_INFO.TXT", "20120701103000.DBF"},
-         "20120701103000", "", false, true},
+         "20120701103000",
+         "",
+         false,
+         true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.label);

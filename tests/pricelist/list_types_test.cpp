@@ -83,9 +83,9 @@ TEST(list_types, basic_list_columns_in_order) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Oznaczenie", "Nazwa", "Oznaczenie", "VAT",
                                                   "Grupa", "Flaga", "Typ.zm.", "Cena", "Stan",
                                                   "Jedn.miary", "Indeks"}));
-    EXPECT_EQ(fields, (std::vector<std::string>{"KOD_PROD", "NAZWA", "KOD_DOSTAW", "VAT", "GRUPA",
-                                                "FLAGA", "TYP_ZAM", "CENA", "STAN", "JEDN_MIARY",
-                                                "INDEKS"}));
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"KOD_PROD", "NAZWA", "KOD_DOSTAW", "VAT", "GRUPA", "FLAGA",
+                                        "TYP_ZAM", "CENA", "STAN", "JEDN_MIARY", "INDEKS"}));
     // Widths follow the fields: a 50-character name is capped, a code is 20.
     EXPECT_EQ(x->columns[0].width, 20);
     EXPECT_EQ(x->columns[1].width, 40);
@@ -97,13 +97,20 @@ std::vector<store::value> mz_row(double cena_d, double vat, date_time time_cen) 
     const auto def = store::find_table("CENY_MZ");
     std::vector<store::value> v;
     for (const auto& f : def->fields) {
-        if (f.name == "KOD_PROD") v.emplace_back(std::string("AB-1") + std::string(16, ' '));
-        else if (f.name == "CENA_D") v.emplace_back(cena_d);
-        else if (f.name == "VAT") v.emplace_back(vat);
-        else if (f.name == "TIME_CEN") v.emplace_back(time_cen);
-        else if (f.type == 'N') v.emplace_back(0.0);
-        else if (f.type == 'D' || f.type == 'T') v.emplace_back(date_time{});
-        else v.emplace_back(std::string(static_cast<size_t>(f.width), ' '));
+        if (f.name == "KOD_PROD")
+            v.emplace_back(std::string("AB-1") + std::string(16, ' '));
+        else if (f.name == "CENA_D")
+            v.emplace_back(cena_d);
+        else if (f.name == "VAT")
+            v.emplace_back(vat);
+        else if (f.name == "TIME_CEN")
+            v.emplace_back(time_cen);
+        else if (f.type == 'N')
+            v.emplace_back(0.0);
+        else if (f.type == 'D' || f.type == 'T')
+            v.emplace_back(date_time{});
+        else
+            v.emplace_back(std::string(static_cast<size_t>(f.width), ' '));
     }
     return v;
 }

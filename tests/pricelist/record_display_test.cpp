@@ -9,8 +9,8 @@ namespace {
 
 store::record item(const std::string& kod, const std::string& nazwa, double cena, double cena_d,
                    double vat = 0, const std::string& jm = "kpl   ", double indeks = 0) {
-    return {{"INDEKS", indeks},   {"KOD_PROD", kod},    {"NAZWA", nazwa}, {"CENA", cena},
-            {"CENA_D", cena_d},   {"VAT", vat},         {"JEDN_MIARY", jm}};
+    return {{"INDEKS", indeks}, {"KOD_PROD", kod}, {"NAZWA", nazwa},  {"CENA", cena},
+            {"CENA_D", cena_d}, {"VAT", vat},      {"JEDN_MIARY", jm}};
 }
 
 TEST(record_display, prices_by_type_rate_and_vat) {
@@ -20,15 +20,15 @@ TEST(record_display, prices_by_type_rate_and_vat) {
         double net, vat, gross;
         const char* gross_text;
     } cases[] = {
-        {"X", 10.005, 0, 1, 0, 23, 10.01, 23, 12.31, "12.31 zł"},     // half away from zero
+        {"X", 10.005, 0, 1, 0, 23, 10.01, 23, 12.31, "12.31 zł"},  // half away from zero
         {"X", 100, 0, 1, 0, 22, 100, 22, 122, "122.00 zł"},
         {"N", 100, 0, 4.2345, 0, 23, 423.45, 23, 520.84, "520.84 zł"},  // foreign currency
-        {"N", 100, 0, 0, 0, 23, 0, 23, 0, "0.00 zł"},                  // no rate row
-        {"M", 99, 50, 1, 0, 23, 50, 23, 61.5, "61.50 zł"},             // retail price cena_d
+        {"N", 100, 0, 0, 0, 23, 0, 23, 0, "0.00 zł"},                   // no rate row
+        {"M", 99, 50, 1, 0, 23, 50, 23, 61.5, "61.50 zł"},              // retail price cena_d
         {"D", 99, 50, 2, 0, 23, 100, 23, 123, "123.00 zł"},
-        {"Z", 99, 50, 1, 0, 23, 99, 23, 121.77, "121.77 zł"},          // cena, not cena_d
-        {"V", 10, 0, 1, 8, 23, 10, 8, 10.8, "10.80 zł"},               // VAT of the record
-        {"V", 10, 0, 1, -1, 23, 10, -1, 10, "10.00 zł"},               // below zero: gross = net
+        {"Z", 99, 50, 1, 0, 23, 99, 23, 121.77, "121.77 zł"},  // cena, not cena_d
+        {"V", 10, 0, 1, 8, 23, 10, 8, 10.8, "10.80 zł"},       // VAT of the record
+        {"V", 10, 0, 1, -1, 23, 10, -1, 10, "10.00 zł"},       // below zero: gross = net
         {"X", 10, 0, 1, 0, -1, 10, -1, 10, "10.00 zł"},
     };
     for (const auto& k : cases) {
@@ -45,8 +45,9 @@ TEST(record_display, prices_by_type_rate_and_vat) {
 }
 
 TEST(record_display, detail_fields) {
-    const auto x = pole_ref(*find_list_type("X"),
-                            item("  AB-12   ", "Filtr oleju .. ", 1, 0, 0, "l     ", 12345678), 1, 23);
+    const auto x =
+        pole_ref(*find_list_type("X"),
+                 item("  AB-12   ", "Filtr oleju .. ", 1, 0, 0, "l     ", 12345678), 1, 23);
     EXPECT_EQ(x.indeks, 12345678);
     EXPECT_EQ(x.nazwa, "Filtr oleju");
     EXPECT_EQ(x.oznaczenie, "AB-12               ");
@@ -78,8 +79,11 @@ TEST(record_display, gross_label_follows_a_typed_net_price) {
     struct c {
         double net, vat;
         const char* text;
-    } cases[] = {{100, 23, "123.00 zł"}, {100, -5, "100.00 zł"}, {0.01, 23, "0.01 zł"},
-                 {-10, 23, "-12.30 zł"}, {1234567.89, 0, "1234567.89 zł"}};
+    } cases[] = {{100, 23, "123.00 zł"},
+                 {100, -5, "100.00 zł"},
+                 {0.01, 23, "0.01 zł"},
+                 {-10, 23, "-12.30 zł"},
+                 {1234567.89, 0, "1234567.89 zł"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.text);
         EXPECT_EQ(gross_text(k.net, k.vat), k.text);

@@ -42,19 +42,19 @@ TEST(search, finds_by_code_then_by_name) {
         int order;
         const char* code;  // the item it lands on
     } cases[] = {
-        {"", search_found::by_code, 1, "A%1"},             // empty: first item in code order
+        {"", search_found::by_code, 1, "A%1"},  // empty: first item in code order
         {"   ", search_found::by_code, 1, "A%1"},
         {"ab", search_found::by_code, 1, "AB-100"},        // upper-cased key
         {"  mm-2  ", search_found::by_code, 1, "MM-200"},  // trimmed
         {"amort", search_found::by_name, 2, "ZZ-1"},       // "przedni" before "tylny"
         {"zderzak", search_found::by_name, 2, "AB-100"},
-        {"łoż", search_found::by_name, 2, "A%1"},          // Polish letters upper-cased
+        {"łoż", search_found::by_name, 2, "A%1"},  // Polish letters upper-cased
         {"Ąb", search_found::by_code, 1, "ąb-9"},
-        {"%", search_found::neither, 2, ""},               // no wildcard: nothing begins with it
+        {"%", search_found::neither, 2, ""},  // no wildcard: nothing begins with it
         {"_", search_found::neither, 2, ""},
-        {"A%", search_found::by_code, 1, "A%1"},           // only the literal percent sign
-        {"AB_", search_found::by_code, 1, "AB_7"},         // not AB-100
-        {"O'R", search_found::by_code, 1, "O'R-5"},        // a quote is a character
+        {"A%", search_found::by_code, 1, "A%1"},     // only the literal percent sign
+        {"AB_", search_found::by_code, 1, "AB_7"},   // not AB-100
+        {"O'R", search_found::by_code, 1, "O'R-5"},  // a quote is a character
         {"pasek 100%", search_found::by_name, 2, "O'R-5"},
         {"'; DROP TABLE CENY_XX; --", search_found::neither, 2, ""},
     };

@@ -40,9 +40,9 @@ TEST(substitutes, one_code) {
     struct c {
         std::string code;
         bool has;
-    } cases[] = {{code(10), true},  {code(11), false}, {code(10) + "   ", true},
-                 {"AB", true},      {"A", false},      {"ABC", false},  // a prefix is not the code
-                 {"", false},       {"   ", false},    {std::string(21, 'X'), false}};
+    } cases[] = {{code(10), true}, {code(11), false}, {code(10) + "   ", true},
+                 {"AB", true},     {"A", false},      {"ABC", false},  // a prefix is not the code
+                 {"", false},      {"   ", false},    {std::string(21, 'X'), false}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.code);
         EXPECT_EQ(has_substitutes(*env.zmm, k.code), k.has);
@@ -65,8 +65,8 @@ TEST(substitutes, a_window_of_codes) {
     ASSERT_EQ(has.size(), codes.size());
     for (size_t k = 0; k < codes.size(); ++k) {
         SCOPED_TRACE(codes[k]);
-        const bool want = codes[k] == "AB" ||
-                          (!codes[k].empty() && std::stoi(codes[k].substr(1)) % 10 == 0);
+        const bool want =
+            codes[k] == "AB" || (!codes[k].empty() && std::stoi(codes[k].substr(1)) % 10 == 0);
         EXPECT_EQ(has[k], want);
     }
     EXPECT_EQ(env.zmm->order(), 2);

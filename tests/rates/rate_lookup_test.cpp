@@ -123,13 +123,10 @@ TEST(rate_lookup, cnv_c_rounds_half_away_from_zero) {
         const char* code;
         double want;
     } cases[] = {
-        {100, "EUR", 423.45},
-        {10.005, "EUR", 42.37},  // 42.366... rounds up
-        {2.675, "PLN", 2.68},    // the shortest decimal form decides, not the binary one
-        {-2.675, "ZL ", -2.68},
-        {2.675, "", 2.68},       // an empty code is zloty for cnv_c
-        {2.675, "   ", 2.68},
-        {1000, "GBP", 0},        // no entry: counts as zero
+        {100, "EUR", 423.45},   {10.005, "EUR", 42.37},  // 42.366... rounds up
+        {2.675, "PLN", 2.68},  // the shortest decimal form decides, not the binary one
+        {-2.675, "ZL ", -2.68}, {2.675, "", 2.68},  // an empty code is zloty for cnv_c
+        {2.675, "   ", 2.68},   {1000, "GBP", 0},   // no entry: counts as zero
         {1, "USD", 3.39},
     };
     for (const auto& k : cases) {
@@ -143,8 +140,8 @@ TEST(rate_lookup, round_half_table) {
         double v;
         int d;
         double want;
-    } cases[] = {{0.125, 2, 0.13}, {-0.125, 2, -0.13}, {1.005, 2, 1.01}, {0.0049, 2, 0},
-                 {4.2345, 6, 4.2345}, {123.5, 0, 124}, {-0.004, 2, 0}};
+    } cases[] = {{0.125, 2, 0.13},    {-0.125, 2, -0.13}, {1.005, 2, 1.01}, {0.0049, 2, 0},
+                 {4.2345, 6, 4.2345}, {123.5, 0, 124},    {-0.004, 2, 0}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.v);
         EXPECT_DOUBLE_EQ(round_half(k.v, k.d), k.want);

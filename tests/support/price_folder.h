@@ -10,10 +10,10 @@
 #include <string>
 
 #include "common/error_sink.h"
-#include "store/catalogue.h"
 #include "shell/context.h"
 #include "shell/settings_groups.h"
 #include "store/access.h"
+#include "store/catalogue.h"
 #include "store/database.h"
 #include "store/table.h"
 #include "support/recording_notifier.h"
@@ -67,10 +67,8 @@ struct price_folder {
 
     void add_rate(const std::string& code, date_time day, double kurs_sr,
                   const std::string& tabela) {
-        add("TAB_KUR", {{{"WALUTA", code},
-                         {"DATA", day},
-                         {"TABELA", tabela},
-                         {"KURS_SR", kurs_sr}}});
+        add("TAB_KUR",
+            {{{"WALUTA", code}, {"DATA", day}, {"TABELA", tabela}, {"KURS_SR", kurs_sr}}});
     }
 
     void set(const std::string& name, const std::string& text) {

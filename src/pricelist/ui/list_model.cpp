@@ -54,7 +54,9 @@ void list_model::bind(store::table* t, const list_type* type, std::string curren
     endResetModel();
 }
 
-void list_model::clear() { bind(nullptr, nullptr, {}); }
+void list_model::clear() {
+    bind(nullptr, nullptr, {});
+}
 
 void list_model::refresh() {
     beginResetModel();
@@ -217,10 +219,11 @@ QVariant list_model::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole: {
             const bool number = c.kind == column_kind::gross_cena_d ||
                                 (c.kind == column_kind::field && numeric_field(c.field));
-            return QVariant::fromValue(Qt::Alignment(
-                (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+            return QVariant::fromValue(
+                Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -414,9 +417,10 @@ std::vector<list_model::held_row> list_model::read(int n) const {
         std::vector<std::string> codes;
         codes.reserve(out.size());
         for (const auto& h : out) {
-            const auto* s = static_cast<size_t>(code_field_) < h.values.size()
-                                ? std::get_if<std::string>(&h.values[static_cast<size_t>(code_field_)])
-                                : nullptr;
+            const auto* s =
+                static_cast<size_t>(code_field_) < h.values.size()
+                    ? std::get_if<std::string>(&h.values[static_cast<size_t>(code_field_)])
+                    : nullptr;
             codes.push_back(s ? *s : std::string());
         }
         const std::vector<bool> has = has_substitutes(*zamien_, codes);
@@ -440,8 +444,7 @@ void list_model::restore(int64_t recno, bool eof) const {
 // seek_key_for, so a found item lands on the row a jump there would read.
 double list_model::fraction_of(const std::string& key) const {
     size_t common = 0;
-    while (common < lo_key_.size() && common < hi_key_.size() &&
-           lo_key_[common] == hi_key_[common])
+    while (common < lo_key_.size() && common < hi_key_.size() && lo_key_[common] == hi_key_[common])
         ++common;
     const double a = key_fraction(lo_key_, common), b = key_fraction(hi_key_, common);
     if (b <= a) return 0;
@@ -451,8 +454,7 @@ double list_model::fraction_of(const std::string& key) const {
 
 std::string list_model::seek_key_for(double fraction) const {
     size_t common = 0;
-    while (common < lo_key_.size() && common < hi_key_.size() &&
-           lo_key_[common] == hi_key_[common])
+    while (common < lo_key_.size() && common < hi_key_.size() && lo_key_[common] == hi_key_[common])
         ++common;
     const double a = key_fraction(lo_key_, common), b = key_fraction(hi_key_, common);
     double x = a + std::clamp(fraction, 0.0, 1.0) * (b - a);
@@ -472,7 +474,8 @@ void list_model::request_fix() const {
     if (fix_pending_) return;
     fix_pending_ = true;
     auto* self = const_cast<list_model*>(this);
-    QMetaObject::invokeMethod(self, [self] { self->apply_fix(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self] { self->apply_fix(); }, Qt::QueuedConnection);
 }
 
 // Brings the row space in line with what the windows found: the first record
@@ -487,7 +490,8 @@ void list_model::apply_fix() {
     int front = 0;
     int start = -1;
     for (size_t i = 0; i < windows_.size(); ++i)
-        if (windows_[i].at_start && (start < 0 || windows_[i].first < windows_[static_cast<size_t>(start)].first))
+        if (windows_[i].at_start &&
+            (start < 0 || windows_[i].first < windows_[static_cast<size_t>(start)].first))
             start = static_cast<int>(i);
     if (start >= 0) {
         front = windows_[static_cast<size_t>(start)].first;

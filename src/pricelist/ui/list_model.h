@@ -26,8 +26,9 @@
 // record (before_found rows before it, a window from it on) and answers its
 // row, for the view to scroll to after a search or a sort; the view shows it
 // best at the top (QAbstractItemView::PositionAtTop). The row follows the
-// item's key between the first and last keys, the same mapping jumps use. Rows of a table with substitute colours (the basic list) are yellow
-// when the item has a ZAMIEN pair and light grey otherwise.
+// item's key between the first and last keys, the same mapping jumps use. Rows of a table with
+// substitute colours (the basic list) are yellow when the item has a ZAMIEN pair and light grey
+// otherwise.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -46,10 +47,10 @@ class list_model : public QAbstractTableModel {
     Q_OBJECT
   public:
     struct options {
-        int window = 40;      // rows read per window (a screen of the grid)
-        int small_list = 40;  // lists of at most this many rows are held whole
-        int kept_windows = 6;    // at most this many windows are held
-        int before_found = 8;    // rows read before the item show_current places
+        int window = 40;       // rows read per window (a screen of the grid)
+        int small_list = 40;   // lists of at most this many rows are held whole
+        int kept_windows = 6;  // at most this many windows are held
+        int before_found = 8;  // rows read before the item show_current places
     };
 
     explicit list_model(QObject* parent = nullptr);

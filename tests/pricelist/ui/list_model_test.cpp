@@ -4,12 +4,12 @@
 // row colours of the basic list.
 #include "pricelist/ui/list_model.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 
 #include "pricelist/search.h"
@@ -76,8 +76,7 @@ TEST(list_model, small_list_is_held_whole) {
     EXPECT_EQ(m.headerData(10, Qt::Horizontal).toString(), "Indeks");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(cell(m, i), code_of(i));
     EXPECT_EQ(cell(m, 3, 7), "3.000");  // CENA with its three decimals
-    EXPECT_EQ(m.data(m.index(3, 7), Qt::TextAlignmentRole).value<Qt::Alignment>() &
-                  Qt::AlignRight,
+    EXPECT_EQ(m.data(m.index(3, 7), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
               Qt::AlignRight);
     EXPECT_EQ(m.rows_read(), 10);
     EXPECT_EQ(m.data(m.index(10, 0)), QVariant());
