@@ -26,9 +26,13 @@
 // record (before_found rows before it, a window from it on) and answers its
 // row, for the view to scroll to after a search or a sort; the view shows it
 // best at the top (QAbstractItemView::PositionAtTop). The row follows the
-// item's key between the first and last keys, the same mapping jumps use. Rows of a table with
-// substitute colours (the basic list) are yellow when the item has a ZAMIEN pair and light grey
-// otherwise.
+// item's key between the first and last keys, the same mapping jumps use:
+// it keeps the key order but is not uniform (codes of digits crowd into a
+// narrow band of the key space), so in a large list a row number is a place
+// in the list, not a count of the items before it.
+//
+// Rows of a table with substitute colours (the basic list) are yellow when
+// the item has a ZAMIEN pair and light grey otherwise.
 #pragma once
 
 #include <QAbstractTableModel>
