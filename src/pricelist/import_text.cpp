@@ -28,7 +28,12 @@ std::string_view cols(std::string_view unit, size_t from, size_t to) {
 }
 
 std::string text_cols(std::string_view unit, size_t from, size_t to) {
-    return from_cp1250(cols(unit, from, to));
+    std::string_view c = cols(unit, from, to);
+    // Trailing blanks are padding: the store keeps texts without them.
+    while (!c.empty() && c.back() == ' ') c.remove_suffix(1);
+    for (char ch : c)
+        if (static_cast<unsigned char>(ch) >= 0x80) return from_cp1250(c);
+    return std::string(c);  // ASCII is the same in both code pages
 }
 
 double read_number(std::string_view s) {

@@ -25,7 +25,8 @@ void for_each_line(std::string_view data, F&& f);
 // Columns from..to (1-based, inclusive) of a unit; the part past its end is
 // missing, so a short unit gives a shorter (possibly empty) text.
 std::string_view cols(std::string_view unit, size_t from, size_t to);
-// The same, decoded from Windows-1250 to UTF-8 (as the file holds it).
+// The same without trailing blanks, decoded from Windows-1250 to UTF-8 (as
+// the file holds it).
 std::string text_cols(std::string_view unit, size_t from, size_t to);
 
 // A number as supplier files write it: leading blanks skipped, an optional
