@@ -134,6 +134,8 @@ void cen_zew::build() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->hide();
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setMinimumHeight(260);
     root->addWidget(grid_, 1);
@@ -329,10 +331,12 @@ void cen_zew::set_pole_num(int n) {
     model_->bind(list_table(), state_.type, state_.rate.currency, ctx_.areas.at("ZMM"));
     shown_ = state_;
     if (state_.type) {
+        // A column is as wide as its caption or its widest value, in digits.
         const QFontMetrics fm(grid_->font());
-        for (size_t c = 0; c < state_.type->columns.size(); ++c)
-            grid_->setColumnWidth(int(c),
-                                  fm.averageCharWidth() * (state_.type->columns[c].width + 2));
+        for (size_t c = 0; c < state_.type->columns.size(); ++c) {
+            const int chars = state_.type->columns[c].width + 1;
+            grid_->setColumnWidth(int(c), fm.horizontalAdvance(QString(chars, QLatin1Char('0'))));
+        }
     }
     show_rows();
     pole_ref();
