@@ -2,6 +2,7 @@
 #include "app/gui/price_screen.h"
 
 #include "orders/ui/order_forms.h"
+#include "orders/ui/send_zap_form.h"
 #include "pricelist/ui/cen_zew.h"
 #include "shell/ui/w_cen.h"
 
@@ -28,6 +29,10 @@ orb::shell::screen_opener price_screen_opener(orb::shell::shell_app& app) {
     hooks.zam_akt = orb::orders::ui::zam_akt;
     hooks.zam_arch = orb::orders::ui::zam_arch;
     hooks.zam_show = orb::orders::ui::zam_show;
+    // "Wyślij zapytanie": the one query form (send_obj), or the focus to it.
+    hooks.send_zap = [](orb::shell::context& ctx, QWidget*, double indeks) {
+        orb::orders::ui::send_zap_form::open(ctx, indeks);
+    };
     return pl::ui::cen_zew_opener(std::move(hooks));
 }
 
