@@ -6,24 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "orders/supplier_ftp.h"
 #include "shell/context.h"
 #include "transfer/ftp_config.h"
 
 namespace orb::cli {
 
 inline transfer::ftp_config ftp_config_of(const shell::context& ctx) {
-    const shell::customer_profile& p = ctx.profile;
-    transfer::ftp_config c;
-    c.host = p.glob_host;
-    c.port = p.ftp_port;
-    c.folder = p.glob_fol;
-    c.user = p.glob_usr;
-    c.password = p.glob_pwd;
-    c.tls = p.ftp_tls;
-    c.connect_timeout_s = p.ftp_connect_timeout;
-    c.stall_timeout_s = p.ftp_stall_timeout;
-    c.data_dir = ctx.sys_dir;
-    return c;
+    return orders::supplier_ftp(ctx);
 }
 
 // "1" (text) or "2" (binary); nothing else.
