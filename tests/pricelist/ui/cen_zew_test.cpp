@@ -567,6 +567,38 @@ TEST(cen_zew, opcje_saved_closes_the_screen_cancelled_keeps_it) {
     }
 }
 
+TEST(cen_zew, a_type_letter_emptied_in_opcje_hides_the_list_on_the_next_opening) {
+    screen_env env;
+    ASSERT_TRUE(env.ctx.settings.save((env.dir.path() / "CEN_ZEW.MEM").string(), "cen_"));
+    {
+        auto w = env.open();
+        ASSERT_FALSE(w->bt_list(2)->isHidden());
+        test::on_modal<cen_zew_opc>([](cen_zew_opc* f) {
+            f->fields(2).frm->clear();
+            QTest::mouseClick(f->bt_gotowe(), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->bt_opcje(), Qt::LeftButton);
+        ASSERT_FALSE(w->isVisible());
+    }
+    auto again = env.open();
+    EXPECT_TRUE(again->bt_list(2)->isHidden());
+    EXPECT_FALSE(again->bt_list(1)->isHidden());
+    EXPECT_TRUE(again->bt_list(1)->isEnabled());
+}
+
+TEST(cen_zew, foreign_currency_without_a_rate_prices_at_zero) {
+    screen_env env;
+    env.list(1, "M", "USD");
+    auto w = env.open();
+    QTest::mouseClick(w->bt_list(1), Qt::LeftButton);
+    EXPECT_EQ(w->lab_waluta()->text(), QStringLiteral("USD"));
+    EXPECT_EQ(w->lab_kurs()->text(), QStringLiteral("0.000000 zł / USD"));
+    EXPECT_TRUE(w->lab_tabela()->text().isEmpty());
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("0.00 zł"));
+    EXPECT_TRUE(env.note.messages().empty());
+}
+
 TEST(cen_zew, opcje_needs_the_right) {
     screen_env env;
     env.ctx.has_status = false;
