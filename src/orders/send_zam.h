@@ -3,9 +3,10 @@
 // whether the order was sent; an order it could not send stays unsent in the
 // archive, from where it can be sent again.
 //
-// Until the transfer of orders is in place it sends nothing: it reports
-// "Zamówienie nie zostało wysłane..." under the title "Transfer nieudany..."
-// (4 s), marks nothing sent and answers false.
+// The lines go out as a T_ZMC record file (quantities and prices in whole
+// thousandths) through the outgoing record file rule (outgoing_file.h); the
+// order is stamped as sent (TIME_WYS, RODZ_WYS "A") only once the server has
+// the file. A failed upload is reported under "Transfer nieudany...".
 #pragma once
 
 #include "common/clock.h"
@@ -14,7 +15,6 @@
 namespace orb::orders {
 
 inline constexpr const char* transfer_failed_title = "Transfer nieudany...";
-inline constexpr const char* not_sent_text = "Zamówienie nie zostało wysłane...";
 
 bool send_zam(shell::context& ctx, int num_ewid, const date_time& time_rej);
 

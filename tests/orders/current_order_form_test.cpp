@@ -183,7 +183,8 @@ TEST_F(form_fixture, nothing_to_register) {
     EXPECT_TRUE(f.rows("ZAM_PART").empty());
 }
 
-TEST_F(form_fixture, sending_is_not_possible_yet_and_the_order_stays_unsent) {
+// The fixture's folder has no customer profile, so the upload cannot be made.
+TEST_F(form_fixture, a_send_that_fails_leaves_the_order_unsent_and_empties_the_working_set) {
     add("A", 2, 10);
     current_order_form form(f.ctx, "X", 1);
     ASSERT_TRUE(form.register_order());
