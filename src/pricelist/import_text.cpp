@@ -4,15 +4,6 @@
 
 namespace orb::pricelist {
 
-std::vector<std::string_view> split_lines(std::string_view data) {
-    std::vector<std::string_view> out;
-    for_each_line(data, [&](std::string_view l) {
-        out.push_back(l);
-        return true;
-    });
-    return out;
-}
-
 size_t count_lines(std::string_view data) {
     size_t n = 0;
     for_each_line(data, [&](std::string_view) {

@@ -7,20 +7,17 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orb::pricelist {
 
-// The lines of a text: split at line feeds, a carriage return before the
-// line feed dropped; an empty line, and the end-of-file mark (byte 26) of
-// old editors on the last line, give no line. No copy is made.
-std::vector<std::string_view> split_lines(std::string_view data);
-// The number of lines split_lines gives, without building them.
-size_t count_lines(std::string_view data);
-// Calls f for each line split_lines would give, in order; stops when f
-// returns false.
+// The lines of a text, for f in order (it returns false to stop): split at
+// line feeds, a carriage return before the line feed dropped; an empty line,
+// and the end-of-file mark (byte 26) of old editors at the end, give no line.
+// No copy is made.
 template <class F>
 void for_each_line(std::string_view data, F&& f);
+// The number of lines for_each_line gives.
+size_t count_lines(std::string_view data);
 
 // Columns from..to (1-based, inclusive) of a unit; the part past its end is
 // missing, so a short unit gives a shorter (possibly empty) text.
