@@ -3,6 +3,7 @@
 // that unchanged records are not rewritten.
 #include "store/bulk_merge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -187,8 +188,9 @@ struct bulk_merge::impl {
     // Records whose only change is old_into = old_from are collected and
     // written by one statement per batch (the same file imported again).
     bool defer_old = false;
-    sqlite3_stmt* pending_insert = nullptr;
+    sqlite3_stmt* pending_range = nullptr;  // old_into = old_from for a run of records
     std::unordered_set<int64_t> pending;
+    std::vector<int64_t> pending_list;
     // A load into an empty table held exclusively: its tag indexes are
     // dropped for the load and built again, sorted, at the end.
     std::unique_ptr<table> held;
@@ -199,7 +201,7 @@ struct bulk_merge::impl {
 
     impl(database& b) : db(b), d(b.internals()) {}
     ~impl() {
-        for (sqlite3_stmt* st : {probe, insert, update, update_old, pending_insert})
+        for (sqlite3_stmt* st : {probe, insert, update, update_old, pending_range})
             if (st) sqlite3_finalize(st);
     }
 
@@ -326,17 +328,24 @@ struct bulk_merge::impl {
         return true;
     }
 
+    // Writes the collected old values, one statement per run of consecutive
+    // record numbers (a file imported again comes in record order).
     bool flush_pending() {
-        if (pending.empty()) return true;
+        if (pending_list.empty()) return true;
+        std::sort(pending_list.begin(), pending_list.end());
+        bool ok = true;
+        for (size_t i = 0; ok && i < pending_list.size();) {
+            size_t j = i + 1;
+            while (j < pending_list.size() && pending_list[j] == pending_list[j - 1] + 1) ++j;
+            sqlite3_reset(pending_range);
+            sqlite3_bind_int64(pending_range, 1, pending_list[i]);
+            sqlite3_bind_int64(pending_range, 2, pending_list[j - 1]);
+            ok = run(pending_range, "REPLACE " + def.name);
+            i = j;
+        }
         pending.clear();
-        const std::string op = "REPLACE " + def.name;
-        const std::string into = quote_ident(written[static_cast<size_t>(old_into)]->name);
-        return d.exec("UPDATE " + qname + " SET " + into + " = " +
-                          quote_ident(upper(spec.old_from)) +
-                          " WHERE recno IN (SELECT r FROM temp._orb_merge_old)",
-                      def.name, op, "bulk_merge::flush", __LINE__) &&
-               d.exec("DELETE FROM temp._orb_merge_old", def.name, op, "bulk_merge::flush",
-                      __LINE__);
+        pending_list.clear();
+        return ok;
     }
 
     bool close_batch() {
@@ -411,16 +420,12 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         p->defer_old = from->type == 'N' && into->type == 'N' && from->width == into->width &&
                        from->decimals == into->decimals;
     }
-    if (p->defer_old) {
-        const std::string op = "MERGE " + p->def.name;
-        if (!p->d.exec("CREATE TEMP TABLE IF NOT EXISTS _orb_merge_old(r INTEGER PRIMARY KEY)",
-                       p->def.name, op, "bulk_merge::start", __LINE__) ||
-            !p->d.exec("DELETE FROM temp._orb_merge_old", p->def.name, op, "bulk_merge::start",
-                       __LINE__) ||
-            !p->prepare("INSERT OR IGNORE INTO temp._orb_merge_old(r) VALUES (?)",
-                        &p->pending_insert))
-            return nullptr;
-    }
+    if (p->defer_old &&
+        !p->prepare("UPDATE " + p->qname + " SET " +
+                        quote_ident(p->written[static_cast<size_t>(p->old_into)]->name) + " = " +
+                        quote_ident(from->name) + " WHERE recno BETWEEN ? AND ?",
+                    &p->pending_range))
+        return nullptr;
 
     // Statements.
     std::string cols, marks, sets;
@@ -523,31 +528,29 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
         return merge_outcome::ended;
     }
     const bool deferred = only_old && m.defer_old;
-    sqlite3_stmt* st = deferred   ? m.pending_insert
-                       : only_old ? m.update_old
-                       : found    ? m.update
-                                  : m.insert;
-    int idx = 1;
     if (deferred) {
-        sqlite3_bind_int64(st, idx, found->recno);
-    } else if (only_old) {
-        sqlite3_bind_double(st, idx++, new_old);
-        sqlite3_bind_int64(st, idx, found->recno);
+        if (m.pending.insert(found->recno).second) m.pending_list.push_back(found->recno);
     } else {
-        for (const cell& c : cells) bind_cell(st, idx++, c);
-        if (found)
+        sqlite3_stmt* st = only_old ? m.update_old : found ? m.update : m.insert;
+        int idx = 1;
+        if (only_old) {
+            sqlite3_bind_double(st, idx++, new_old);
             sqlite3_bind_int64(st, idx, found->recno);
-        else
-            for (const cell& c : extra) bind_cell(st, idx++, c);
-    }
-    if (!m.run(st, op + " " + m.def.name)) {
+        } else {
+            for (const cell& c : cells) bind_cell(st, idx++, c);
+            if (found)
+                sqlite3_bind_int64(st, idx, found->recno);
+            else
+                for (const cell& c : extra) bind_cell(st, idx++, c);
+        }
+        if (!m.run(st, op + " " + m.def.name)) {
+            sqlite3_clear_bindings(st);
+            m.close_batch();
+            m.broken = true;
+            return merge_outcome::ended;
+        }
         sqlite3_clear_bindings(st);
-        m.close_batch();
-        m.broken = true;
-        return merge_outcome::ended;
     }
-    sqlite3_clear_bindings(st);
-    if (deferred) m.pending.insert(found->recno);
     if (m.use_map) {
         // The old value's field may be among the written ones: keep what it
         // holds now for a later record of the same key.
