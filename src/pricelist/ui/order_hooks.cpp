@@ -1,0 +1,32 @@
+// The order forms reached from the price-list screen.
+#include "pricelist/ui/order_hooks.h"
+
+#include "orders/ui/order_forms.h"
+#include "orders/ui/send_zap_form.h"
+
+namespace orb::pricelist::ui {
+
+cen_zew_hooks with_order_forms(cen_zew_hooks hooks) {
+    hooks.zam_dod = [](shell::context& ctx, QWidget* parent, const zam_dod_args& a) {
+        orders::ui::item_args item;
+        item.type_letter = a.type_letter;
+        item.recno = a.recno;
+        item.indeks = a.indeks;
+        item.kod_prod = a.kod_prod;
+        item.nazwa = a.nazwa;
+        item.jedn_miary = a.jedn_miary;
+        item.net = a.net;
+        item.vat = a.vat;
+        item.gross = a.gross;
+        orders::ui::zam_dod(ctx, parent, item);
+    };
+    hooks.zam_akt = orders::ui::zam_akt;
+    hooks.zam_arch = orders::ui::zam_arch;
+    hooks.zam_show = orders::ui::zam_show;
+    hooks.send_zap = [](shell::context& ctx, QWidget*, double indeks) {
+        orders::ui::send_zap_form::open(ctx, indeks);
+    };
+    return hooks;
+}
+
+}  // namespace orb::pricelist::ui
