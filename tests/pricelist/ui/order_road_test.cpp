@@ -106,6 +106,14 @@ QString cell(const QAbstractItemModel* m, int row, int col) {
     return m->index(row, col).data().toString().trimmed();
 }
 
+// A user's double click on the grid's current row: press, release, double
+// click, release (the test library's double click alone sends only the third).
+void double_click_current_row(cen_zew& screen) {
+    const QRect row = screen.grid()->visualRect(screen.grid()->currentIndex());
+    QTest::mouseClick(screen.grid()->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(screen.grid()->viewport(), Qt::LeftButton, {}, row.center());
+}
+
 TEST(order_road, from_the_price_list_to_the_archive) {
     road_folder f;
     QPointer<cen_zew> screen = open_price_screen(f.ctx);
@@ -119,7 +127,6 @@ TEST(order_road, from_the_price_list_to_the_archive) {
     ASSERT_EQ(current_code(*screen), "AB-20");
     shoot(screen, "1_cen_zew");
 
-    // A user's double click on the row: press, release, double click, release.
     bool dod_seen = false;
     test::on_modal<orders::ui::zam_dod_form>([&](orders::ui::zam_dod_form* d) {
         dod_seen = true;
@@ -142,9 +149,7 @@ TEST(order_road, from_the_price_list_to_the_archive) {
             d->reject();
         }
     });
-    const QRect row = screen->grid()->visualRect(screen->grid()->currentIndex());
-    QTest::mouseClick(screen->grid()->viewport(), Qt::LeftButton, {}, row.center());
-    QTest::mouseDClick(screen->grid()->viewport(), Qt::LeftButton, {}, row.center());
+    double_click_current_row(*screen);
     ASSERT_TRUE(dod_seen);
     ASSERT_TRUE(screen);
 
@@ -245,6 +250,57 @@ TEST(order_road, from_the_price_list_to_the_archive) {
     QTest::mouseClick(screen->bt_archiwum(), Qt::LeftButton);
     ASSERT_TRUE(arch_seen);
 
+    EXPECT_TRUE(f.note.messages().empty());
+    EXPECT_TRUE(f.errors.reports.empty());
+    screen->close();
+    QApplication::processEvents();
+}
+
+TEST(order_road, the_working_set_outlives_the_screen) {
+    road_folder f;
+    QPointer<cen_zew> screen = open_price_screen(f.ctx);
+    ASSERT_TRUE(screen);
+    test::activate(screen, screen->pole_szukaj());
+    // A Polish letter finds the item by its name.
+    test::type_text(screen->pole_szukaj(), QStringLiteral("ł"));
+    ASSERT_EQ(current_code(*screen), "AB-20");
+    test::on_modal<orders::ui::zam_dod_form>([](orders::ui::zam_dod_form* d) {
+        QTest::keyClicks(d->pole_ilosc()->findChild<QLineEdit*>(), "2");
+        QTest::mouseClick(d->bt_dodaj(), Qt::LeftButton);
+    });
+    double_click_current_row(*screen);
+    // A second item, given up with "Rezygnacja": nothing is added.
+    QTest::keyClick(screen->pole_szukaj(), Qt::Key_Backspace);
+    QTest::keyClicks(screen->pole_szukaj(), "b-");
+    ASSERT_EQ(current_code(*screen), "B-7");
+    bool given_up = false;
+    test::on_modal<orders::ui::zam_dod_form>([&](orders::ui::zam_dod_form* d) {
+        given_up = true;
+        EXPECT_EQ(d->pole_oznaczenie()->text().trimmed(), QStringLiteral("B-7"));
+        QTest::keyClicks(d->pole_ilosc()->findChild<QLineEdit*>(), "5");
+        QTest::mouseClick(d->bt_rezygnacja(), Qt::LeftButton);
+    });
+    double_click_current_row(*screen);
+    ASSERT_TRUE(given_up);
+    ASSERT_EQ(orders::current_lines(f.ctx).size(), 1u);
+
+    // Esc closes the screen; the next opening reads the working set back
+    // from its workbook, Polish letters included.
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(screen);
+    screen = open_price_screen(f.ctx);
+    ASSERT_TRUE(screen);
+    const auto lines = orders::current_lines(f.ctx);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].kod_prod, "AB-20");
+    EXPECT_EQ(lines[0].nazwa, "Łożysko");
+    EXPECT_EQ(lines[0].ilosc, 2);
+    EXPECT_EQ(lines[0].cena, 20.5);
+    EXPECT_EQ(lines[0].indeks, 20);
+    EXPECT_TRUE(
+        screen->pole_zam()->toPlainText().contains(QStringLiteral("Pozycji: 1, Ilość: 2.00")))
+        << screen->pole_zam()->toPlainText().toStdString();
     EXPECT_TRUE(f.note.messages().empty());
     EXPECT_TRUE(f.errors.reports.empty());
     screen->close();
