@@ -181,9 +181,9 @@ TEST(record_xml_read, documents_it_accepts) {
         double ilosc0;
     } cases[] = {
         {"another root name, schema ignored, upper-case field names",
-         "<?xml version=\"1.0\" encoding=\"Windows-1250\"?><VFPData><xs:schema "
+         "<?xml version=\"1.0\" encoding=\"Windows-1250\"?><Dane><xs:schema "
          "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"x\"/></xs:schema>"
-         "<t_ans><LINIA>Dost\xEApne</LINIA><Ilosc>1.5</Ilosc></t_ans><t_ans/></VFPData>",
+         "<t_ans><LINIA>Dost\xEApne</LINIA><Ilosc>1.5</Ilosc></t_ans><t_ans/></Dane>",
          2, "Dostępne", 1.5},
         {"UTF-8 declared",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><a><linia>Źle</linia></a></r>", 1, "Źle", 0},
