@@ -28,9 +28,13 @@ if [ "$fuzz" = 1 ]; then
   cmake --build build-fuzz -j"$jobs" --target orb_fuzz_all
   for t in build-fuzz/fuzz/fuzz_*; do
     [ -x "$t" ] || continue
-    corpus="fuzz/corpus/$(basename "$t" | sed 's/^fuzz_//')"
-    mkdir -p "$corpus"
+    name="$(basename "$t" | sed 's/^fuzz_//')"
+    seeds="fuzz/corpus/$name"
+    # New inputs go to a working corpus in the build folder; the committed
+    # seeds are only read.
+    work="build-fuzz/corpus/$name"
+    mkdir -p "$seeds" "$work"
     echo "fuzz: $(basename "$t")"
-    "$t" -max_total_time=30 -rss_limit_mb=2048 "$corpus"
+    "$t" -max_total_time=30 -rss_limit_mb=2048 "$work" "$seeds"
   done
 fi
