@@ -47,10 +47,13 @@ class reader {
         if (!doc.contains("customer_number")) return fail("customer_number", "brak pola");
         const json& nr = doc["customer_number"];
         if (!nr.is_number_integer()) return fail("customer_number", "liczba całkowita oczekiwana");
-        long long n = nr.get<long long>();
-        if (n < 1 || n > max_user_nr) {
+        // An unsigned number past the signed range would read back negative:
+        // it is out of range as it stands, and the message shows it as given.
+        const bool huge = nr.is_number_unsigned() && nr.get<unsigned long long>() > max_user_nr;
+        long long n = huge ? 0 : nr.get<long long>();
+        if (huge || n < 1 || n > max_user_nr) {
             return fail("customer_number",
-                        "numer klienta " + std::to_string(n) + " poza zakresem 1..999999");
+                        "numer klienta " + nr.dump() + " poza zakresem 1..999999");
         }
         p.glob_user_nr = int(n);
 
@@ -225,6 +228,15 @@ result<customer_profile> profile_from_source(std::string_view json_text) {
     return p;
 }
 
+result<customer_profile> profile_from_stored(std::string_view json_text) {
+    json doc = json::parse(json_text, nullptr, false);
+    if (doc.is_discarded()) return status::failure("niepoprawny JSON");
+    customer_profile p;
+    if (status st = reader(false).read(doc, p); !st) return st;
+    build_caption_lines(p);
+    return p;
+}
+
 status save_profile(const std::string& data_dir, const customer_profile& p) {
     json doc = json::object();
     doc["format"] = 1;
@@ -267,15 +279,12 @@ result<customer_profile> load_profile(const std::string& data_dir) {
     }
     auto bytes = read_file(path);
     if (!bytes) return status::failure("Profil klienta " + path + " jest nieczytelny.");
-    json doc = json::parse(*bytes, nullptr, false);
-    if (doc.is_discarded()) {
-        return status::failure("Profil klienta " + path + " jest uszkodzony: niepoprawny JSON.");
+    auto stored = profile_from_stored(*bytes);
+    if (!stored) {
+        return status::failure("Profil klienta " + path + " jest uszkodzony: " +
+                               stored.message() + ".");
     }
-    customer_profile p;
-    if (status st = reader(false).read(doc, p); !st) {
-        return status::failure("Profil klienta " + path + " jest uszkodzony: " + st.message() +
-                               ".");
-    }
+    customer_profile p = std::move(*stored);
 
     if (!std::filesystem::exists(secret_path, ec)) {
         return status::failure("Brak pliku hasła FTP profilu klienta: " + secret_path + ".");

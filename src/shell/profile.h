@@ -71,6 +71,11 @@ void build_caption_lines(customer_profile& p);
 // or time-out out of range, a folder not ending in "/".
 result<customer_profile> profile_from_source(std::string_view json_text);
 
+// Reads the text of a stored profile.json (hashes only, no FTP password) and
+// builds the caption lines. Refuses with the reason, not naming a file:
+// "niepoprawny JSON", or the field that is wrong (load_profile adds the file).
+result<customer_profile> profile_from_stored(std::string_view json_text);
+
 // Writes profile.json and profile_ftp.json (0600) into data_dir (with or
 // without a trailing "/"), each atomically.
 status save_profile(const std::string& data_dir, const customer_profile& p);
