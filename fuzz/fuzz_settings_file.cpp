@@ -8,19 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "shell/settings_groups.h"
 #include "shell/settings_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb::shell;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    // A store that already holds variables of each type, so that type clashes
-    // with existing variables are reached too.
-    settings_store s;
-    s.set("cen_naz1", setting_value::of_text("Cennik - 1"));
-    s.set("cen_kurs", setting_value::of_number(4.25));
-    s.set("cen_auto", setting_value::of_logical(true));
-    s.set("cen_data", setting_value::of_date(orb::date_time{2024, 2, 29}));
+    // A store holding every group's defaults, as at start-up, so that type
+    // clashes with the system's own variables are reached too.
+    static const settings_store defaults = [] {
+        settings_store d;
+        for (const settings_group& g : settings_groups()) set_group_defaults(d, g);
+        return d;
+    }();
+    settings_store s = defaults;
     const std::string before = s.to_json("");
 
     const orb::status st = s.apply_json(bytes, "ust.json");
