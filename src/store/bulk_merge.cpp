@@ -58,7 +58,14 @@ cell stored_cell(const field_def& f, value&& v) {
 void bind_cell(sqlite3_stmt* st, int idx, const cell& c) {
     switch (c.type) {
         case SQLITE_TEXT:
-            sqlite3_bind_text(st, idx, c.s.data(), static_cast<int>(c.s.size()), SQLITE_STATIC);
+            // Bound with its terminator when it has no NUL byte inside: the
+            // key functions of the generated columns then read the text in
+            // place, where SQLite would otherwise copy every text argument
+            // only to terminate it.
+            sqlite3_bind_text(st, idx, c.s.c_str(),
+                              std::memchr(c.s.data(), 0, c.s.size()) ? static_cast<int>(c.s.size())
+                                                                     : -1,
+                              SQLITE_STATIC);
             break;
         case SQLITE_FLOAT:
             sqlite3_bind_double(st, idx, c.d);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 
 #include "common/codepage.h"
 #include "store/field_codec.h"
@@ -279,21 +280,51 @@ std::string text_of(const node& n, const std::vector<value>& values) {
     return {};
 }
 
-// SQL functions. A NULL argument is an empty value.
-std::string arg_text(sqlite3_value* v) {
+// SQL functions. A NULL argument is an empty value. They run for every key
+// column of every written row, so the common case (ASCII text, as codes and
+// most names are) is served from a reused buffer without allocating.
+std::string_view arg_view(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
-    return t ? std::string(reinterpret_cast<const char*>(t),
-                           static_cast<size_t>(sqlite3_value_bytes(v)))
-             : std::string();
+    return t ? std::string_view(reinterpret_cast<const char*>(t),
+                                static_cast<size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
 }
 
+bool is_ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The result text, copied once by SQLite. Text without a NUL byte is handed
+// over with its terminator: a function that takes the result as its argument
+// then reads it in place, where SQLite would otherwise copy it again only to
+// terminate it.
 void result_text(sqlite3_context* ctx, const std::string& s) {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    const bool terminated = std::memchr(s.data(), 0, s.size()) == nullptr;
+    sqlite3_result_text(ctx, s.c_str(), terminated ? -1 : static_cast<int>(s.size()),
+                        SQLITE_TRANSIENT);
+}
+
+// A per-thread scratch buffer for results; it keeps its capacity.
+std::string& scratch() {
+    thread_local std::string buf;
+    buf.clear();
+    return buf;
 }
 
 void fn_pad(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const int w = sqlite3_value_int(argv[1]);
-    result_text(ctx, utf8_pad(arg_text(argv[0]), static_cast<size_t>(w < 0 ? 0 : w)));
+    const int wi = sqlite3_value_int(argv[1]);
+    const size_t w = static_cast<size_t>(wi < 0 ? 0 : wi);
+    const std::string_view s = arg_view(argv[0]);
+    if (!is_ascii(s)) {
+        result_text(ctx, utf8_pad(s, w));
+        return;
+    }
+    std::string& out = scratch();
+    out.assign(s.substr(0, w));
+    out.append(w - out.size(), ' ');
+    result_text(ctx, out);
 }
 
 void fn_upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -301,7 +332,16 @@ void fn_upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    result_text(ctx, upper(arg_text(argv[0])));
+    const std::string_view s = arg_view(argv[0]);
+    if (!is_ascii(s)) {
+        result_text(ctx, upper(s));
+        return;
+    }
+    std::string& out = scratch();
+    out.assign(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    result_text(ctx, out);
 }
 
 void fn_str(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -317,7 +357,7 @@ void fn_str(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 date_time arg_date(sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_NULL) return {};
-    auto d = parse_iso(arg_text(v));
+    auto d = parse_iso(arg_view(v));
     return d ? *d : date_time{};
 }
 
