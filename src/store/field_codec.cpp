@@ -73,8 +73,28 @@ bool valid_time(const date_time& d) {
            d.second <= 59;
 }
 
+namespace {
+
+// Writes v as `width` decimal digits; v must be in 0 .. 10^width - 1.
+char* put_digits(char* p, int v, int width) {
+    for (int i = width - 1; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
+    return p + width;
+}
+
+}  // namespace
+
 std::optional<std::string> iso_date(const date_time& d) {
     if (d.empty()) return std::nullopt;
+    // Every written record carries its dates: the usual range is formatted
+    // by hand, anything else by the general formatter.
+    if (d.year >= 0 && d.year <= 9999 && d.month >= 0 && d.month <= 99 && d.day >= 0 &&
+        d.day <= 99) {
+        std::string out(10, '-');
+        put_digits(&out[0], d.year, 4);
+        put_digits(&out[5], d.month, 2);
+        put_digits(&out[8], d.day, 2);
+        return out;
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
     return std::string(buf);
