@@ -37,6 +37,8 @@ list_model::list_model(options o, QObject* parent) : QAbstractTableModel(parent)
     opt_.window = std::max(opt_.window, 8);
     opt_.small_list = std::max(opt_.small_list, 1);
     opt_.kept_windows = std::max(opt_.kept_windows, 1);
+    // The row space holds the top and bottom windows apart from a jump's.
+    opt_.most_rows = std::max(opt_.most_rows, opt_.small_list + 4 * opt_.window);
 }
 
 void list_model::bind(store::table* t, const list_type* type, std::string currency,
@@ -96,7 +98,7 @@ void list_model::rebuild() {
     }
     virtual_ = true;
     read_end_keys();
-    row_count_ = static_cast<int>(span);
+    row_count_ = static_cast<int>(std::min<int64_t>(span, opt_.most_rows));
     restore(here, was_eof);
 }
 

@@ -8,17 +8,21 @@
 //  - small list (the span of record numbers, two indexed look-ups, is at
 //    most small_list): every row is read when the list is bound; row i is
 //    the i-th record in the current order, rowCount is exact.
-//  - large list: a virtual row space of rowCount = that span; binding reads
-//    no rows, only the first and last keys. Row 0 is the first record and
-//    the last row the last one. The view's scroll bar is therefore
-//    proportional, like position_estimate. A row next to a held window is
-//    read by continuing that window (keyset: after its last key or before
-//    its first); any other row is a jump: its fraction of the row space
-//    becomes a key between the first and last keys, sought with near=true,
-//    and a window is read around it. When a window runs into the start or
-//    the end of the list the row space is corrected (rows before the first
-//    record or after the last are removed, posted to the event loop, never
-//    during painting), so the view never shows rows that are not there.
+//  - large list: a virtual row space of rowCount = that span, at most
+//    most_rows; binding reads no rows, only the first and last keys. The
+//    cap keeps what the view holds per row (its row header keeps an entry
+//    for every row) from growing with the list; past it a row stands for
+//    more than one record, which the key mapping of jumps already allows.
+//    Row 0 is the first record and the last row the last one. The view's
+//    scroll bar is therefore proportional, like position_estimate. A row
+//    next to a held window is read by continuing that window (keyset: after
+//    its last key or before its first); any other row is a jump: its
+//    fraction of the row space becomes a key between the first and last
+//    keys, sought with near=true, and a window is read around it. When a
+//    window runs into the start or the end of the list the row space is
+//    corrected (rows before the first record or after the last are removed,
+//    posted to the event loop, never during painting), so the view never
+//    shows rows that are not there.
 //
 // The cursor's own current record is the screen's: every read puts it back
 // where it was (go by record number), so the model never moves the item the
@@ -51,10 +55,11 @@ class list_model : public QAbstractTableModel {
     Q_OBJECT
   public:
     struct options {
-        int window = 40;       // rows read per window (a screen of the grid)
-        int small_list = 40;   // lists of at most this many rows are held whole
-        int kept_windows = 6;  // at most this many windows are held
-        int before_found = 8;  // rows read before the item show_current places
+        int window = 40;         // rows read per window (a screen of the grid)
+        int small_list = 40;     // lists of at most this many rows are held whole
+        int kept_windows = 6;    // at most this many windows are held
+        int before_found = 8;    // rows read before the item show_current places
+        int most_rows = 100000;  // the largest row space of a large list
     };
 
     explicit list_model(QObject* parent = nullptr);

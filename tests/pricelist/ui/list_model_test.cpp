@@ -142,6 +142,49 @@ TEST(list_model, found_item_gets_its_row) {
     }
 }
 
+// A list with more records than the row space may hold: the rows are capped,
+// the view keeps no more rows than that, and the ends, jumps, scrolling and
+// found items still show the right records.
+TEST(list_model, row_space_of_a_list_past_the_cap) {
+    const int n = 3000;
+    model_env env(n);
+    list_model::options o = small_windows();
+    o.most_rows = 400;
+    list_model m(o, nullptr);
+    m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
+    ASSERT_TRUE(m.is_virtual());
+    EXPECT_EQ(m.rowCount(), 400);
+    QTableView view;
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.setModel(&m);
+    EXPECT_EQ(view.verticalHeader()->count(), 400);
+
+    EXPECT_EQ(cell(m, 0), code_of(0));
+    EXPECT_EQ(cell(m, 399), code_of(n - 1));
+    EXPECT_EQ(cell(m, 398), code_of(n - 2));
+    for (int r = 0; r < 100; ++r) ASSERT_EQ(cell(m, r), code_of(r)) << r;
+
+    const std::string mid = cell(m, 200);
+    ASSERT_FALSE(mid.empty());
+    const int k = std::stoi(mid.substr(1));
+    EXPECT_GT(k, 100);
+    EXPECT_LT(k, n - 100);
+    EXPECT_EQ(cell(m, 201), code_of(k + 1));
+    EXPECT_EQ(cell(m, 199), code_of(k - 1));
+
+    for (int want : {5, 1500, n - 3}) {
+        SCOPED_TRACE(want);
+        ASSERT_EQ(incremental_search(*env.t, code_of(want)).found, search_found::by_code);
+        const int row = m.show_current();
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, m.rowCount());
+        EXPECT_EQ(cell(m, row), code_of(want));
+        EXPECT_EQ(cell(m, row + 1), code_of(want + 1));
+    }
+    settle();
+    EXPECT_LE(m.rowCount(), 400 + 2 * o.window) << "corrections stay near the cap";
+}
+
 TEST(list_model, click_moves_the_cursor_to_the_row) {
     model_env env(500);
     list_model m(small_windows(), nullptr);
