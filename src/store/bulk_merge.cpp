@@ -202,6 +202,7 @@ struct bulk_merge::impl {
     // dropped for the load and built again, sorted, at the end.
     std::unique_ptr<table> held;
     bool indexes_suspended = false;
+    bool checks_skipped = false;  // the table's CHECKs are off for the held load
     size_t in_batch = 0;
     bool in_tx = false;
     bool broken = false;
@@ -365,9 +366,14 @@ struct bulk_merge::impl {
     // Builds the suspended indexes again and lets the table go.
     bool end_load() {
         bool ok = true;
+        if (checks_skipped) {
+            checks_skipped = false;
+            ok = sqlite3_exec(d.db, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
+        }
         if (indexes_suspended) {
             indexes_suspended = false;
-            ok = db.rebuild_tag_indexes(def.name);
+            ok = db.rebuild_tag_indexes(def.name) && ok;
         }
         held.reset();
         return ok;
@@ -480,6 +486,14 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         p->indexes_suspended = p->held && db.suspend_tag_indexes(p->def.name);
         p->d.errors = handler;
         if (!p->indexes_suspended) p->held.reset();
+        // Every value the merge writes has passed check() against its field,
+        // the same rule as the width CHECKs of the table, which are the
+        // costliest part of an insert; a held load skips the second test.
+        // Every other write path checks its values itself as well.
+        if (p->indexes_suspended)
+            p->checks_skipped =
+                sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr,
+                             nullptr) == SQLITE_OK;
     }
     if (p->use_map && live > 0 && !p->load_map()) return nullptr;
     if (!p->use_map &&

@@ -231,5 +231,43 @@ TEST_F(bulk_merge_test, a_bulk_load_builds_the_indexes_once_and_leaves_them_righ
     EXPECT_EQ(t->reccount(), 3);
 }
 
+TEST_F(bulk_merge_test, a_held_load_still_refuses_what_does_not_fit_and_leaves_the_checks_on) {
+    store::merge_spec s = spec();
+    s.bulk_load = true;
+    s.bulk_threshold = 1;
+    t.reset();
+    // A raw write of a name wider than its field must be refused by the
+    // table itself once the load is over, however it ended.
+    auto wide_write_refused = [&] {
+        return !db->exec_sql("INSERT INTO LISTA(KOD_PROD, NAZWA) VALUES ('W', '" +
+                                 std::string(21, 'x') + "')",
+                             {});
+    };
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "dropped");
+        {
+            auto m = store::bulk_merge::start(*db, s, 10);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(merge(*m, pad("BIG", 10), "big", 123456789.0, "BIG"),
+                      merge_outcome::failed);
+            EXPECT_EQ(merge(*m, pad("LONG", 10), std::string(21, 'n'), 1.0, "LONG"),
+                      merge_outcome::failed);
+            EXPECT_EQ(merge(*m, pad("OK", 10), "ok", 1.0, "OK"), merge_outcome::added);
+            if (finished) {
+                ASSERT_TRUE(m->finish());
+            }
+        }
+        sink.reports.clear();
+        EXPECT_TRUE(wide_write_refused());
+        std::string n;
+        db->exec_sql("SELECT count(*) FROM LISTA", [&](const std::vector<std::string>& r) {
+            n = r[0];
+        });
+        EXPECT_EQ(n, "1");
+        sink.reports.clear();
+        ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+    }
+}
+
 }  // namespace
 }  // namespace orb::test
