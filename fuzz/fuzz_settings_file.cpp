@@ -11,6 +11,18 @@
 #include "shell/settings_groups.h"
 #include "shell/settings_store.h"
 
+namespace {
+
+bool same_vars(const orb::shell::settings_store& a, const orb::shell::settings_store& b) {
+    const auto names = a.names();
+    if (names != b.names()) return false;
+    for (const std::string& name : names)
+        if (!(*a.find(name) == *b.find(name))) return false;
+    return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb::shell;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -23,12 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return d;
     }();
     settings_store s = defaults;
-    const std::string before = s.to_json("");
 
     const orb::status st = s.apply_json(bytes, "ust.json");
     if (!st) {
         if (st.message().rfind("ust.json: ", 0) != 0) std::abort();
-        if (s.to_json("") != before) std::abort();
+        if (!same_vars(s, defaults)) std::abort();
         return 0;
     }
 
@@ -36,10 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string saved = s.to_json("");
     settings_store fresh;
     if (!fresh.apply_json(saved, "again.json")) std::abort();
-    if (fresh.names() != s.names()) std::abort();
-    for (const std::string& name : s.names()) {
-        if (!(*fresh.find(name) == *s.find(name))) std::abort();
-    }
+    if (!same_vars(fresh, s)) std::abort();
     if (fresh.to_json("") != saved) std::abort();
     return 0;
 }
