@@ -62,10 +62,10 @@ void bind_cell(sqlite3_stmt* st, int idx, const cell& c) {
             // key functions of the generated columns then read the text in
             // place, where SQLite would otherwise copy every text argument
             // only to terminate it.
-            sqlite3_bind_text(st, idx, c.s.c_str(),
-                              std::memchr(c.s.data(), 0, c.s.size()) ? static_cast<int>(c.s.size())
-                                                                     : -1,
-                              SQLITE_STATIC);
+            sqlite3_bind_text(
+                st, idx, c.s.c_str(),
+                std::memchr(c.s.data(), 0, c.s.size()) ? static_cast<int>(c.s.size()) : -1,
+                SQLITE_STATIC);
             break;
         case SQLITE_FLOAT:
             sqlite3_bind_double(st, idx, c.d);
@@ -491,9 +491,8 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         // costliest part of an insert; a held load skips the second test.
         // Every other write path checks its values itself as well.
         if (p->indexes_suspended)
-            p->checks_skipped =
-                sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr,
-                             nullptr) == SQLITE_OK;
+            p->checks_skipped = sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr,
+                                             nullptr, nullptr) == SQLITE_OK;
     }
     if (p->use_map && live > 0 && !p->load_map()) return nullptr;
     if (!p->use_map &&

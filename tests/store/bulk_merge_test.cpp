@@ -239,17 +239,15 @@ TEST_F(bulk_merge_test, a_held_load_still_refuses_what_does_not_fit_and_leaves_t
     // A raw write of a name wider than its field must be refused by the
     // table itself once the load is over, however it ended.
     auto wide_write_refused = [&] {
-        return !db->exec_sql("INSERT INTO LISTA(KOD_PROD, NAZWA) VALUES ('W', '" +
-                                 std::string(21, 'x') + "')",
-                             {});
+        return !db->exec_sql(
+            "INSERT INTO LISTA(KOD_PROD, NAZWA) VALUES ('W', '" + std::string(21, 'x') + "')", {});
     };
     for (bool finished : {true, false}) {
         SCOPED_TRACE(finished ? "finished" : "dropped");
         {
             auto m = store::bulk_merge::start(*db, s, 10);
             ASSERT_TRUE(m);
-            EXPECT_EQ(merge(*m, pad("BIG", 10), "big", 123456789.0, "BIG"),
-                      merge_outcome::failed);
+            EXPECT_EQ(merge(*m, pad("BIG", 10), "big", 123456789.0, "BIG"), merge_outcome::failed);
             EXPECT_EQ(merge(*m, pad("LONG", 10), std::string(21, 'n'), 1.0, "LONG"),
                       merge_outcome::failed);
             EXPECT_EQ(merge(*m, pad("OK", 10), "ok", 1.0, "OK"), merge_outcome::added);
@@ -260,9 +258,8 @@ TEST_F(bulk_merge_test, a_held_load_still_refuses_what_does_not_fit_and_leaves_t
         sink.reports.clear();
         EXPECT_TRUE(wide_write_refused());
         std::string n;
-        db->exec_sql("SELECT count(*) FROM LISTA", [&](const std::vector<std::string>& r) {
-            n = r[0];
-        });
+        db->exec_sql("SELECT count(*) FROM LISTA",
+                     [&](const std::vector<std::string>& r) { n = r[0]; });
         EXPECT_EQ(n, "1");
         sink.reports.clear();
         ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));

@@ -47,9 +47,9 @@ TEST(key_functions, pad_and_upper_agree_with_the_text_helpers) {
         int width;
     };
     const row cases[] = {
-        {"abc", 6},           {"abcdef", 6},        {"abcdefgh", 6},          {"", 3},
-        {"", 0},              {"filtr oleju", 4},   {"żółć gęś", 10},         {"żółć gęś", 3},
-        {"kod-12/a", 8},      {"ąb", 1},            {"MIX ascii ę", 12},      {"x", 0},
+        {"abc", 6},      {"abcdef", 6},      {"abcdefgh", 6},     {"", 3},
+        {"", 0},         {"filtr oleju", 4}, {"żółć gęś", 10},    {"żółć gęś", 3},
+        {"kod-12/a", 8}, {"ąb", 1},          {"MIX ascii ę", 12}, {"x", 0},
     };
     memory_db m;
     for (const row& c : cases) {
@@ -91,8 +91,9 @@ TEST(iso_date, formats_dates_of_every_width_of_year) {
         const char* text;
     };
     const row cases[] = {
-        {{2026, 3, 14}, "2026-03-14"}, {{1, 1, 1}, "0001-01-01"},   {{999, 12, 31}, "0999-12-31"},
-        {{9999, 9, 9}, "9999-09-09"},  {{12345, 1, 2}, "12345-01-02"}, {{0, 0, 5}, "0000-00-05"},
+        {{2026, 3, 14}, "2026-03-14"},  {{1, 1, 1}, "0001-01-01"},
+        {{999, 12, 31}, "0999-12-31"},  {{9999, 9, 9}, "9999-09-09"},
+        {{12345, 1, 2}, "12345-01-02"}, {{0, 0, 5}, "0000-00-05"},
     };
     for (const row& c : cases) {
         auto s = orb::store::iso_date(c.d);
