@@ -18,11 +18,9 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTableView>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,19 +29,14 @@
 #include "store/access.h"
 #include "support/basic_list.h"
 #include "support/price_run.h"
+#include "support/timing.h"
 
 namespace {
 
 using namespace orb;
-using clock_type = std::chrono::steady_clock;
+using bench::time_us;
 
 constexpr int grid_rows = 40;
-
-double time_us(const std::function<void()>& f) {
-    const auto a = clock_type::now();
-    f();
-    return std::chrono::duration<double, std::micro>(clock_type::now() - a).count();
-}
 
 // One data folder with the screen's run context and its grid model.
 struct screen {

@@ -8,11 +8,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,19 +23,15 @@
 #include "store/key_expr.h"
 #include "support/basic_list.h"
 #include "support/price_run.h"
+#include "support/sqlite_row.h"
+#include "support/timing.h"
 
 namespace {
 
 using namespace orb;
-using clock_type = std::chrono::steady_clock;
+using bench::time_us;
 
 constexpr int grid_rows = 40;
-
-double time_us(const std::function<void()>& f) {
-    const auto a = clock_type::now();
-    f();
-    return std::chrono::duration<double, std::micro>(clock_type::now() - a).count();
-}
 
 std::string ident(const std::string& n) {
     return "\"" + n + "\"";
@@ -75,20 +69,12 @@ struct bare {
             std::exit(1);
         }
     }
-    static size_t read_row(sqlite3_stmt* s) {
-        size_t n = 0;
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            const unsigned char* t = sqlite3_column_text(s, i);
-            n += t ? static_cast<size_t>(sqlite3_column_bytes(s, i)) : 0;
-        }
-        return n;
-    }
     // The prefix probe and the 40 rows from the found key on.
     int probe_and_fetch(const std::string& prefix) {
         sqlite3_reset(seek);
         sqlite3_bind_text(seek, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
         if (sqlite3_step(seek) != SQLITE_ROW) return 0;
-        read_row(seek);
+        bench::read_row(seek);
         const int last = sqlite3_column_count(seek) - 1;
         const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(seek, last)));
         const int64_t recno = sqlite3_column_int64(seek, 0);
@@ -97,7 +83,7 @@ struct bare {
         sqlite3_bind_int64(after, 2, recno);
         int n = 0;
         while (sqlite3_step(after) == SQLITE_ROW) {
-            read_row(after);
+            bench::read_row(after);
             ++n;
         }
         return n;

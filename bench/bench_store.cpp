@@ -7,10 +7,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,12 +19,15 @@
 #include "store/database.h"
 #include "store/key_expr.h"
 #include "store/table.h"
+#include "support/basic_list.h"
+#include "support/sqlite_row.h"
+#include "support/timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace orb;
-using clock_type = std::chrono::steady_clock;
+using bench::time_us;
 
 constexpr int records = 1'000'000;
 
@@ -73,19 +74,6 @@ struct timings {
     std::vector<double> engine, bare;  // microseconds
 };
 
-double pct(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
-
-double time_us(const std::function<void()>& f) {
-    const auto a = clock_type::now();
-    f();
-    return std::chrono::duration<double, std::micro>(clock_type::now() - a).count();
-}
-
 struct bare {
     sqlite3* db = nullptr;
     sqlite3_stmt* seek = nullptr;
@@ -120,20 +108,11 @@ struct bare {
             std::exit(1);
         }
     }
-    // Reads every column of the current row, as a cursor that shows it does.
-    static size_t read_row(sqlite3_stmt* s) {
-        size_t n = 0;
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            const unsigned char* t = sqlite3_column_text(s, i);
-            n += t ? static_cast<size_t>(sqlite3_column_bytes(s, i)) : 0;
-        }
-        return n;
-    }
     bool seek_prefix(const std::string& prefix) {
         sqlite3_reset(seek);
         sqlite3_bind_text(seek, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
         if (sqlite3_step(seek) != SQLITE_ROW) return false;
-        read_row(seek);
+        bench::read_row(seek);
         const unsigned char* k = sqlite3_column_text(seek, sqlite3_column_count(seek) - 1);
         return k && std::string(reinterpret_cast<const char*>(k)).rfind(prefix, 0) == 0;
     }
@@ -143,7 +122,7 @@ struct bare {
         sqlite3_bind_int64(after, 2, recno);
         int n = 0;
         while (sqlite3_step(after) == SQLITE_ROW) {
-            read_row(after);
+            bench::read_row(after);
             ++n;
         }
         return n;
@@ -155,19 +134,10 @@ struct bare {
     }
 };
 
-std::string make_temp() {
-    std::string t = (fs::temp_directory_path() / "orb_bench_store_XXXXXX").string();
-    if (!mkdtemp(t.data())) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return t + "/";
-}
-
 }  // namespace
 
 int main() {
-    const std::string dir = make_temp();
+    const std::string dir = bench::make_temp_dir("store");
     null_error_sink sink;
     const store::table_def def = ceny_xx();
 
@@ -274,8 +244,9 @@ int main() {
 
     double worst = 0;
     auto show = [&](const char* what, const timings& tm, const char* bare_what) {
-        const double e50 = pct(tm.engine, 0.5), e99 = pct(tm.engine, 0.99);
-        const double b50 = pct(tm.bare, 0.5), b99 = pct(tm.bare, 0.99);
+        const double e50 = bench::percentile(tm.engine, 0.5),
+                     e99 = bench::percentile(tm.engine, 0.99);
+        const double b50 = bench::percentile(tm.bare, 0.5), b99 = bench::percentile(tm.bare, 0.99);
         const double r99 = b99 > 0 ? e99 / b99 : 0;
         worst = std::max(worst, r99);
         std::printf(

@@ -36,7 +36,4 @@ struct price_run {
     explicit price_run(const std::string& dir);
 };
 
-// A percentile of timings (microseconds).
-double percentile(std::vector<double> v, double p);
-
 }  // namespace orb::bench

@@ -1,48 +1,15 @@
 // orb-tarif-cli checksum FILE, run as a process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "app/cli_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct outcome {
-    int exit_code = -1;
-    std::string err;
-};
-
-// Runs the CLI with the given arguments; standard output is discarded,
-// standard error collected.
-outcome run_cli(const std::vector<std::string>& args) {
-    int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_fd[1], 2);
-        close(pipe_fd[0]);
-        close(pipe_fd[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORB_CLI));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ORB_CLI, argv.data());
-        _exit(127);
-    }
-    close(pipe_fd[1]);
-    outcome o;
-    char buf[4096];
-    for (ssize_t n; (n = read(pipe_fd[0], buf, sizeof buf)) > 0;)
-        o.err.append(buf, static_cast<size_t>(n));
-    close(pipe_fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
+using orb::test::run_cli;
 
 // Three data lines with a trailer the test reckons itself.
 std::string good_file() {

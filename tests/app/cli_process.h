@@ -1,12 +1,13 @@
-// Runs orb-tarif-cli as a process in a chosen folder and collects its exit
-// status, standard output and standard error (through files, so neither
-// stream can block the other).
+// Runs orb-tarif-cli as a process in a chosen folder (or in the test's own
+// current folder) and collects its exit status, standard output and standard
+// error (through files, so neither stream can block the other).
 #pragma once
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ inline cli_result run_cli_in(const std::string& cwd, const std::vector<std::stri
     r.out = temp_dir::read(out_path);
     r.err = temp_dir::read(err_path);
     return r;
+}
+
+// The same, in the folder the test itself runs in.
+inline cli_result run_cli(const std::vector<std::string>& args) {
+    return run_cli_in(std::filesystem::current_path().string(), args);
 }
 
 }  // namespace orb::test

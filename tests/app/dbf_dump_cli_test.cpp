@@ -1,50 +1,21 @@
 // orb-tarif-cli dbf-dump FILE, run as a process: the field list, then the
 // records as TSV; deleted records only with --deleted; the reader's message
 // and exit 1 for a damaged table; exit 2 for bad usage.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "app/cli_process.h"
 #include "formats/dbf.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct dump_run {
-    int exit_code = -1;
-    std::string out, err;
-};
-
 // Runs the CLI in an empty folder (no data folder is needed), collecting both streams.
-dump_run run_cli(const std::vector<std::string>& args) {
-    orb::test::temp_dir io;
-    const std::string out_path = io.str() + "/out", err_path = io.str() + "/err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || chdir(io.str().c_str()) != 0) _exit(126);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORB_CLI));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ORB_CLI, argv.data());
-        _exit(127);
-    }
-    dump_run r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        r.exit_code = WEXITSTATUS(status);
-    }
-    r.out = orb::test::temp_dir::read(out_path);
-    r.err = orb::test::temp_dir::read(err_path);
-    return r;
+orb::test::cli_result run_cli(const std::vector<std::string>& args) {
+    orb::test::temp_dir cwd;
+    return orb::test::run_cli_in(cwd.str(), args);
 }
 
 std::string fixture(const std::string& rel) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "app/cli_process.h"
+#include "app/ftp_profile.h"
 #include "support/ftp_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using orb::test::cli_result;
+using orb::test::ftp_profile_source;
 using orb::test::ftp_server;
 using orb::test::run_cli_in;
 using orb::test::temp_dir;
@@ -19,15 +21,7 @@ using orb::test::temp_dir;
 struct order_data {
     temp_dir start, data;
     explicit order_data(int port) {
-        const std::string source =
-            R"({"customer_number": 123,
- "supplier_lines": ["Dostawca", "ul. Długa 5", "00-001 Warszawa"],
- "customer_lines": ["Auto-Serwis", "Nowak", "ul. Krótka 1", "30-002 Kraków"],
- "ftp": {"host": "127.0.0.1", "port": )" +
-            std::to_string(port) + R"(, "folder": "/kat/", "user": ")" + ftp_server::user +
-            R"(", "password": ")" + ftp_server::password +
-            R"(", "tls": false, "connect_timeout": 3, "stall_timeout": 3},
- "operators": [], "command_password": ""})";
+        const std::string source = ftp_profile_source(port, "/kat/");
         const auto path = start.write("source.json", source);
         expect_ok(cli({"profile", "issue", path.string()}));
         expect_ok(cli({"verify"}));

@@ -1,20 +1,16 @@
 // The table commands of orb-tarif-cli as a script would use them: tables,
 // list with its options, sql, append, with their output forms and exit
 // statuses.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "app/cli_process.h"
 #include "common/error_sink.h"
 #include "store/database.h"
 #include "store/table.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace orb {
 namespace {
@@ -61,28 +57,10 @@ class store_cli : public ::testing::Test {
     std::string data() const { return dir.str() + "/"; }
 
     outcome cli(const std::vector<std::string>& args) {
-        std::vector<std::string> all{ORB_CLI, "--data", data()};
+        std::vector<std::string> all{"--data", data()};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = (dir.path() / "cli.out").string();
-        const std::string err = (dir.path() / "cli.err").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        outcome o;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-            int ws = 0;
-            waitpid(pid, &ws, 0);
-            o.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        o.out = test::temp_dir::read(out);
-        o.err = test::temp_dir::read(err);
-        return o;
+        test::cli_result r = test::run_cli(all);
+        return {r.exit_code, r.out, r.err};
     }
 
     test::temp_dir dir;

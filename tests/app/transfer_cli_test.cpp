@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/cli_process.h"
+#include "app/ftp_profile.h"
 #include "formats/dbf.h"
 #include "support/ftp_server.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using orb::test::cli_result;
+using orb::test::ftp_profile_source;
 using orb::test::ftp_server;
 using orb::test::run_cli_in;
 using orb::test::temp_dir;
@@ -22,15 +24,7 @@ using orb::test::temp_dir;
 struct transfer_folders {
     temp_dir start, data;
     explicit transfer_folders(int port) {
-        const std::string source =
-            R"({"customer_number": 123,
- "supplier_lines": ["Dostawca", "ul. Długa 5", "00-001 Warszawa"],
- "customer_lines": ["Auto-Serwis", "Nowak", "ul. Krótka 1", "30-002 Kraków"],
- "ftp": {"host": "127.0.0.1", "port": )" +
-            std::to_string(port) + R"(, "folder": "dane/", "user": ")" + ftp_server::user +
-            R"(", "password": ")" + ftp_server::password +
-            R"(", "tls": false, "connect_timeout": 3, "stall_timeout": 3},
- "operators": [], "command_password": ""})";
+        const std::string source = ftp_profile_source(port, "dane/");
         const auto path = start.write("source.json", source);
         const cli_result r = cli({"profile", "issue", path.string()});
         if (r.exit_code != 0) ADD_FAILURE() << "profile issue failed: " << r.err;

@@ -1,13 +1,12 @@
 // orb-tarif-cli verify, run as a process: exit status, the container it
 // leaves, VERSION.MEM, and the refusal while another copy holds the data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/cli_process.h"
 #include "common/error_sink.h"
 #include "store/database.h"
 #include "support/store_snapshot.h"
@@ -16,38 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct outcome {
-    int exit_code = -1;
-    std::string err;
-};
-
-outcome run_cli(const std::vector<std::string>& args) {
-    int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_fd[1], 2);
-        close(pipe_fd[0]);
-        close(pipe_fd[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORB_CLI));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ORB_CLI, argv.data());
-        _exit(127);
-    }
-    close(pipe_fd[1]);
-    outcome o;
-    char buf[4096];
-    for (ssize_t n; (n = read(pipe_fd[0], buf, sizeof buf)) > 0;)
-        o.err.append(buf, static_cast<size_t>(n));
-    close(pipe_fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
+using orb::test::run_cli;
 
 TEST(verify_cli, builds_the_container_and_a_second_run_changes_nothing) {
     orb::test::temp_dir dir;
