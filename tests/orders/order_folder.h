@@ -17,6 +17,7 @@
 #include "store/table.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -45,13 +46,7 @@ struct order_folder {
         auto made = store::database::open_container(ctx.sys_dir, "CEN", store::access::exclusive,
                                                     true, errors);
         EXPECT_TRUE(made);
-        for (const char* name : {"ZAM_ARCH", "ZAM_PART", "ZAMIEN", "CENY_XX"}) {
-            if (!made) break;
-            const auto def = store::find_table(name);
-            EXPECT_TRUE(def && made->create_table(*def)) << name;
-            made->set_member(name, true);
-            for (const auto& tag : def->tags) EXPECT_TRUE(made->create_tag(name, tag)) << name;
-        }
+        if (made) orb::test::create_catalogued(*made, {"ZAM_ARCH", "ZAM_PART", "ZAMIEN", "CENY_XX"});
     }
 
     store::database& db() {

@@ -22,6 +22,7 @@
 #include "store/table.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -59,15 +60,8 @@ struct import_folder {
             store::database::open_container(ctx.sys_dir, "CEN", store::access::shared, true, sink);
         EXPECT_TRUE(db);
         if (!db) return;
-        for (const char* name : {"CENY_NS", "CENY_MZ", "CENY_VL", "CENY_PG", "CENY_MB", "CENY_DB",
-                                 "CENY_SB", "CENY_SU", "CENY_FI", "IMP_NISC", "IMP_SAAB"}) {
-            store::table_def def = *store::find_table(name);
-            store::table_def fields = def;
-            fields.tags.clear();
-            EXPECT_TRUE(db->create_table(fields));
-            for (const auto& tag : def.tags) EXPECT_TRUE(db->create_tag(name, tag));
-            db->set_member(name, true);
-        }
+        orb::test::create_catalogued(*db, {"CENY_NS", "CENY_MZ", "CENY_VL", "CENY_PG", "CENY_MB", "CENY_DB",
+                                 "CENY_SB", "CENY_SU", "CENY_FI", "IMP_NISC", "IMP_SAAB"});
     }
 
     std::unique_ptr<store::database> open() {

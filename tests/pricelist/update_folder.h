@@ -22,6 +22,7 @@
 #include "store/table.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -45,14 +46,7 @@ struct update_folder {
             store::database::open_container(ctx.sys_dir, "CEN", store::access::shared, true, sink);
         EXPECT_TRUE(db);
         if (!db) return;
-        for (const char* name : {"CENY_XX", "ZAMIEN"}) {
-            store::table_def def = *store::find_table(name);
-            store::table_def fields = def;
-            fields.tags.clear();
-            EXPECT_TRUE(db->create_table(fields));
-            for (const auto& tag : def.tags) EXPECT_TRUE(db->create_tag(name, tag));
-            db->set_member(name, true);
-        }
+        orb::test::create_catalogued(*db, {"CENY_XX", "ZAMIEN"});
     }
 
     std::unique_ptr<store::database> open() {
@@ -70,19 +64,10 @@ struct update_folder {
 
     // Every live record of table in record order, field name -> value.
     std::vector<std::map<std::string, store::value>> rows(const char* table) {
-        std::vector<std::map<std::string, store::value>> out;
         auto db = open();
         EXPECT_TRUE(db);
-        if (!db) return out;
-        auto t = db->open(table, store::access::shared);
-        EXPECT_TRUE(t);
-        if (!t) return out;
-        for (t->go_top(); !t->eof(); t->skip()) {
-            std::map<std::string, store::value> m;
-            for (const auto& f : t->current()) m[f.name] = f.v;
-            out.push_back(std::move(m));
-        }
-        return out;
+        if (!db) return {};
+        return orb::test::live_rows(*db, table);
     }
 
     std::string import_path(const std::string& name) const {

@@ -18,6 +18,7 @@
 #include "store/table.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -40,14 +41,8 @@ struct price_folder {
         auto made = store::database::open_container(ctx.sys_dir, "CEN", store::access::exclusive,
                                                     true, errors);
         EXPECT_TRUE(made);
-        for (const char* name : {"CENY_XX", "CENY_NS", "CENY_PG", "CENY_MB", "CENY_DB", "CENY_SB",
-                                 "CENY_MZ", "CENY_VL", "CENY_SU", "CENY_FI", "TAB_KUR", "ZAMIEN"}) {
-            if (!made) break;
-            const auto def = store::find_table(name);
-            EXPECT_TRUE(def && made->create_table(*def)) << name;
-            made->set_member(name, true);
-            for (const auto& tag : def->tags) EXPECT_TRUE(made->create_tag(name, tag)) << name;
-        }
+        if (made) orb::test::create_catalogued(*made, {"CENY_XX", "CENY_NS", "CENY_PG", "CENY_MB", "CENY_DB", "CENY_SB",
+                                 "CENY_MZ", "CENY_VL", "CENY_SU", "CENY_FI", "TAB_KUR", "ZAMIEN"});
     }
 
     store::database& db() {

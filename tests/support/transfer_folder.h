@@ -26,6 +26,7 @@
 #include "support/ftp_server.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
+#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -60,14 +61,7 @@ struct transfer_folder {
             store::database::open_container(ctx.sys_dir, "CEN", store::access::shared, true, sink);
         EXPECT_TRUE(db);
         if (!db) return;
-        for (const char* name : {"CENY_XX", "ZAMIEN", "ZAM_ARCH", "ZAM_PART", "ZAM_POTW"}) {
-            store::table_def def = *store::find_table(name);
-            store::table_def fields = def;
-            fields.tags.clear();
-            EXPECT_TRUE(db->create_table(fields)) << name;
-            for (const auto& tag : def.tags) EXPECT_TRUE(db->create_tag(name, tag)) << name;
-            db->set_member(name, true);
-        }
+        orb::test::create_catalogued(*db, {"CENY_XX", "ZAMIEN", "ZAM_ARCH", "ZAM_PART", "ZAM_POTW"});
     }
 
     std::unique_ptr<store::database> open() {
@@ -85,19 +79,10 @@ struct transfer_folder {
 
     // Every live record of table in record order, field name -> value.
     std::vector<std::map<std::string, store::value>> rows(const char* table) {
-        std::vector<std::map<std::string, store::value>> out;
         auto db = open();
         EXPECT_TRUE(db);
-        if (!db) return out;
-        auto t = db->open(table, store::access::shared);
-        EXPECT_TRUE(t);
-        if (!t) return out;
-        for (t->go_top(); !t->eof(); t->skip()) {
-            std::map<std::string, store::value> m;
-            for (const auto& f : t->current()) m[f.name] = f.v;
-            out.push_back(std::move(m));
-        }
-        return out;
+        if (!db) return {};
+        return orb::test::live_rows(*db, table);
     }
 
     // A path below the server's home ("dane/x.dbf").

@@ -17,6 +17,7 @@
 #include "store/database.h"
 #include "store/table.h"
 #include "support/temp_dir.h"
+#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -31,12 +32,7 @@ struct data_folder {
         auto db = store::database::open_container(sys_dir, "CEN", access::shared, true, sink);
         EXPECT_TRUE(db);
         if (!db) return;
-        store::table_def def = *store::find_table("ZAM_PART");
-        store::table_def fields = def;
-        fields.tags.clear();
-        EXPECT_TRUE(db->create_table(fields));
-        for (const auto& tag : def.tags) EXPECT_TRUE(db->create_tag("ZAM_PART", tag));
-        db->set_member("ZAM_PART", true);
+        orb::test::create_catalogued(*db, {"ZAM_PART"});
         auto t = db->open("ZAM_PART", access::shared);
         EXPECT_TRUE(t);
         if (!t) return;
