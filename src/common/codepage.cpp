@@ -1,6 +1,7 @@
 #include "common/codepage.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace orb {
@@ -132,12 +133,27 @@ void utf8_append(std::string& out, char32_t cp) {
     }
 }
 
-std::string decode(std::string_view bytes, codepage cp) {
-    if (cp == codepage::utf8) return std::string(bytes);
+namespace {
+
+// Bytes before the first one of 0x80 or above; ASCII is the same in every
+// code page, so that part is copied as it is. Eight bytes at a time.
+size_t ascii_prefix(std::string_view bytes) {
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+void append_decoded(std::string& out, std::string_view bytes, codepage cp) {
+    const size_t plain = ascii_prefix(bytes);
+    out.append(bytes.data(), plain);
+    if (plain == bytes.size()) return;
     const auto& high = high_table(cp);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    for (char ch : bytes) {
+    for (char ch : bytes.substr(plain)) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
             out.push_back(ch);
@@ -146,7 +162,24 @@ std::string decode(std::string_view bytes, codepage cp) {
             utf8_append(out, u ? u : b);
         }
     }
+}
+
+}  // namespace
+
+std::string decode(std::string_view bytes, codepage cp) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    decode_into(out, bytes, cp);
     return out;
+}
+
+void decode_into(std::string& out, std::string_view bytes, codepage cp) {
+    out.clear();
+    if (cp == codepage::utf8) {
+        out.assign(bytes);
+        return;
+    }
+    append_decoded(out, bytes, cp);
 }
 
 std::string encode(std::string_view utf8, codepage cp) {

@@ -16,15 +16,26 @@ enum class codepage { utf8, cp1250, cp852 };
 // The five bytes Windows-1250 leaves undefined pass through as the C1 control
 // characters of the same value, as Windows itself reads them.
 std::string decode(std::string_view bytes, codepage cp);
+// The same into out (replacing what it held), reusing its storage: readers
+// that decode many short texts call it with one buffer per field.
+void decode_into(std::string& out, std::string_view bytes, codepage cp);
 
 // UTF-8 -> single-byte text in the given code page; a character the code page
 // does not hold, or a malformed UTF-8 sequence, becomes "?".
 std::string encode(std::string_view utf8, codepage cp);
 
-inline std::string from_cp1250(std::string_view b) { return decode(b, codepage::cp1250); }
-inline std::string to_cp1250(std::string_view u) { return encode(u, codepage::cp1250); }
-inline std::string from_cp852(std::string_view b) { return decode(b, codepage::cp852); }
-inline std::string to_cp852(std::string_view u) { return encode(u, codepage::cp852); }
+inline std::string from_cp1250(std::string_view b) {
+    return decode(b, codepage::cp1250);
+}
+inline std::string to_cp1250(std::string_view u) {
+    return encode(u, codepage::cp1250);
+}
+inline std::string from_cp852(std::string_view b) {
+    return decode(b, codepage::cp852);
+}
+inline std::string to_cp852(std::string_view u) {
+    return encode(u, codepage::cp852);
+}
 
 // UTF-8 helpers. utf8_next reads one code point at pos and advances pos; a
 // malformed sequence yields U+FFFD and advances one byte.

@@ -8,9 +8,7 @@
 // A line whose columns 53-122 are blank is skipped. Flag "B" puts "B" before
 // a code that lacks it; flag "Q" puts "Q" before a code beginning with
 // neither "Q" nor "M". A blank name takes the foreign-language name.
-#include <algorithm>
-
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -18,45 +16,47 @@ namespace orb::pricelist {
 
 namespace {
 
-std::string d_code(std::string_view flag, std::string_view raw) {
-    std::string code;
-    for (char c : raw)
-        if (c != ' ') code += c;
-    code = from_cp1250(code);
-    if (flag == "B" && !code.starts_with('B')) code = "B" + code;
-    if (flag == "Q" && !code.starts_with('Q') && !code.starts_with('M')) code = "Q" + code;
-    return code;
+// The code of a line into code; raw is a buffer for the code's bytes.
+void d_code(std::string_view flag, std::string_view bytes, std::string& raw, std::string& code) {
+    raw.clear();
+    for (char c : bytes)
+        if (c != ' ') raw += c;
+    decode_into(code, raw, codepage::cp1250);
+    if (flag == "B" && !code.starts_with('B')) code.insert(0, 1, 'B');
+    if (flag == "Q" && !code.starts_with('Q') && !code.starts_with('M')) code.insert(0, 1, 'Q');
 }
 
 read_outcome read_d(std::string_view data, const read_env&, item_sink& out) {
     import_item it;
+    std::string raw;
     for_each_line(data, [&](std::string_view l) {
         if (is_blank(cols(l, 53, 122))) return out.unit(nullptr);
         const std::string_view flag = cols(l, 1, 1);
-        it.code = d_code(flag, cols(l, 2, 19));
-        it.lookup = utf8_pad(it.code, 20);
-        const std::string foreign = text_cols(l, 80, 104);
-        std::string name = text_cols(l, 55, 79);
-        if (is_blank(name)) name = foreign;
-        it.fields = {{"NAZWA", name},
-                     {"NAZWA_BRD", foreign},
-                     {"NAZWA_ENG", text_cols(l, 105, 129)},
-                     {"KOD", from_cp1250(flag)},
-                     {"GRUPA", text_cols(l, 53, 54)},
-                     {"CENA_D", read_number(cols(l, 20, 29)) / 100},
-                     {"WAGA", read_number(cols(l, 145, 150)) / 10},
-                     {"KOD_MARKET", text_cols(l, 30, 35)},
-                     {"KOD_VAT", text_cols(l, 36, 37)},
-                     {"KOD_MIARY", text_cols(l, 38, 38)},
-                     {"PAKOW_1", read_number(cols(l, 39, 45)) / 100},
-                     {"INDYKATOR", text_cols(l, 46, 46)},
-                     {"MIN_ORD", text_cols(l, 50, 50)},
-                     {"LOCK_IND", text_cols(l, 51, 51)},
-                     {"IND_REL", text_cols(l, 130, 130)},
-                     {"DEL_IND", text_cols(l, 131, 131)},
-                     {"ADD_COSTS", text_cols(l, 133, 135)},
-                     {"CURR_CODE", text_cols(l, 136, 136)},
-                     {"CUST_NO", text_cols(l, 137, 144)}};
+        d_code(flag, cols(l, 2, 19), raw, it.code);
+        it.lookup = it.code;
+        field_writer w(it.fields);
+        std::string& name = w.text("NAZWA");
+        text_cols_into(name, l, 55, 79);
+        if (name.empty()) text_cols_into(name, l, 80, 104);
+        w.text_cols("NAZWA_BRD", l, 80, 104);
+        w.text_cols("NAZWA_ENG", l, 105, 129);
+        w.decoded("KOD", flag);
+        w.text_cols("GRUPA", l, 53, 54);
+        w.number("CENA_D", read_number(cols(l, 20, 29)) / 100);
+        w.number("WAGA", read_number(cols(l, 145, 150)) / 10);
+        w.text_cols("KOD_MARKET", l, 30, 35);
+        w.text_cols("KOD_VAT", l, 36, 37);
+        w.text_cols("KOD_MIARY", l, 38, 38);
+        w.number("PAKOW_1", read_number(cols(l, 39, 45)) / 100);
+        w.text_cols("INDYKATOR", l, 46, 46);
+        w.text_cols("MIN_ORD", l, 50, 50);
+        w.text_cols("LOCK_IND", l, 51, 51);
+        w.text_cols("IND_REL", l, 130, 130);
+        w.text_cols("DEL_IND", l, 131, 131);
+        w.text_cols("ADD_COSTS", l, 133, 135);
+        w.text_cols("CURR_CODE", l, 136, 136);
+        w.text_cols("CUST_NO", l, 137, 144);
+        w.done();
         return out.unit(&it);
     });
     return {};

@@ -6,7 +6,7 @@
 // A code of exactly 13 characters (trimmed) is rewritten: third character
 // "K" -> characters 4-13 and flag "K"; else characters 3-5 "00K" ->
 // characters 6-13 and flag "K"; else a leading "000" -> characters 4-13.
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -14,43 +14,44 @@ namespace orb::pricelist {
 
 namespace {
 
-void f_code(const std::string& raw, std::string& code, std::string& flag) {
-    code = raw;
-    flag.clear();
-    const std::string t = trim(raw);
-    if (t.size() != 13) return;
+// The bytes of the code, and its flag.
+std::string_view f_code(std::string_view raw, std::string_view& flag) {
+    flag = {};
+    const std::string_view t = trim_view(raw);
+    if (t.size() != 13) return raw;
     if (t[2] == 'K') {
-        code = t.substr(3);
         flag = "K";
-    } else if (t.compare(2, 3, "00K") == 0) {
-        code = t.substr(5);
-        flag = "K";
-    } else if (t.starts_with("000")) {
-        code = t.substr(3);
+        return t.substr(3);
     }
+    if (t.substr(2, 3) == "00K") {
+        flag = "K";
+        return t.substr(5);
+    }
+    if (t.starts_with("000")) return t.substr(3);
+    return raw;
 }
 
 read_outcome read_f(std::string_view data, const read_env&, item_sink& out) {
     out.total(count_lines(data));
     import_item it;
-    std::string flag;
+    std::string_view flag;
     for_each_line(data, [&](std::string_view l) {
         // The rules look at bytes; the code is decoded after them.
-        std::string code;
-        f_code(std::string(cols(l, 1, 13)), code, flag);
-        it.code = from_cp1250(code);
-        it.lookup = utf8_pad(utf8_left(it.code, 15), 15);
-        it.fields = {{"NAZWA", text_cols(l, 48, 67)},
-                     {"NAZWA_BRD", text_cols(l, 68, 85)},
-                     {"CENA", read_number(cols(l, 18, 26)) / 100},
-                     {"CENA_BRT", read_number(cols(l, 38, 46)) / 100},
-                     {"PAKOW", read_number(cols(l, 34, 37))},
-                     {"VAT", read_number(cols(l, 93, 95)) / 10},
-                     {"KOD", flag},
-                     {"GRUPA_RAB", text_cols(l, 90, 90)},
-                     {"FAMILY", text_cols(l, 86, 89)},
-                     {"MAKRO_FM", text_cols(l, 17, 17)},
-                     {"MODEL", text_cols(l, 14, 16)}};
+        decode_into(it.code, f_code(cols(l, 1, 13), flag), codepage::cp1250);
+        it.lookup = it.code;
+        field_writer w(it.fields);
+        w.text_cols("NAZWA", l, 48, 67);
+        w.text_cols("NAZWA_BRD", l, 68, 85);
+        w.number("CENA", read_number(cols(l, 18, 26)) / 100);
+        w.number("CENA_BRT", read_number(cols(l, 38, 46)) / 100);
+        w.number("PAKOW", read_number(cols(l, 34, 37)));
+        w.number("VAT", read_number(cols(l, 93, 95)) / 10);
+        w.decoded("KOD", flag);
+        w.text_cols("GRUPA_RAB", l, 90, 90);
+        w.text_cols("FAMILY", l, 86, 89);
+        w.text_cols("MAKRO_FM", l, 17, 17);
+        w.text_cols("MODEL", l, 14, 16);
+        w.done();
         return out.unit(&it);
     });
     return {};

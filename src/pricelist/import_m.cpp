@@ -4,7 +4,7 @@
 //   code, 132-137 and 138-143 packaging quantities, 144 fixed-price mark,
 //   145-146 group. A blank name takes the foreign-language name. The list
 //   is priced from CENA_D, so CENA is not written.
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -18,22 +18,23 @@ read_outcome read_m(std::string_view data, const read_env&, item_sink& out) {
     import_item it;
     for (size_t at = 0; data.size() - at >= block; at += block) {
         const std::string_view b = data.substr(at, block);
-        it.code = text_cols(b, 2, 19);
+        text_cols_into(it.code, b, 2, 19);
         it.lookup = it.code;
-        const std::string foreign = text_cols(b, 55, 79);
-        std::string name = text_cols(b, 22, 54);
-        if (is_blank(name)) name = foreign;
-        it.fields = {{"NAZWA", name},
-                     {"NAZWA_BRD", foreign},
-                     {"KOD", text_cols(b, 1, 1)},
-                     {"GRUPA", text_cols(b, 145, 146)},
-                     {"PAKOW_1", read_number(cols(b, 132, 137))},
-                     {"PAKOW_2", read_number(cols(b, 138, 143))},
-                     {"CENA_D", read_number(cols(b, 88, 101))},
-                     {"CENA_T", read_number(cols(b, 102, 115))},
-                     {"WAGA", read_number(cols(b, 116, 125))},
-                     {"KOD_MARKET", text_cols(b, 126, 131)},
-                     {"WYMUSZ", text_cols(b, 144, 144)}};
+        field_writer w(it.fields);
+        std::string& name = w.text("NAZWA");
+        text_cols_into(name, b, 22, 54);
+        if (name.empty()) text_cols_into(name, b, 55, 79);
+        w.text_cols("NAZWA_BRD", b, 55, 79);
+        w.text_cols("KOD", b, 1, 1);
+        w.text_cols("GRUPA", b, 145, 146);
+        w.number("PAKOW_1", read_number(cols(b, 132, 137)));
+        w.number("PAKOW_2", read_number(cols(b, 138, 143)));
+        w.number("CENA_D", read_number(cols(b, 88, 101)));
+        w.number("CENA_T", read_number(cols(b, 102, 115)));
+        w.number("WAGA", read_number(cols(b, 116, 125)));
+        w.text_cols("KOD_MARKET", b, 126, 131);
+        w.text_cols("WYMUSZ", b, 144, 144);
+        w.done();
         if (!out.unit(&it)) break;
     }
     return {};

@@ -1,12 +1,47 @@
 #include "pricelist/import_merge.h"
 
+#include <algorithm>
+
 #include "common/codepage.h"
 
 namespace orb::pricelist {
 
 namespace {
+
 constexpr size_t progress_every = 1000;
+
+// s cut to its first n characters, in place.
+void cut_chars(std::string& s, size_t n) {
+    if (s.size() <= n) return;  // no more bytes than n: no more characters
+    size_t pos = 0;
+    for (size_t i = 0; i < n && pos < s.size(); ++i) utf8_next(s, pos);
+    s.resize(pos);
 }
+
+// The lookup key of a record into key: its first n characters, upper-cased,
+// padded with blanks to n. ASCII (the usual code) is done in place.
+void build_key(std::string& key, std::string_view lookup, size_t n) {
+    const size_t m = std::min(lookup.size(), n);
+    for (size_t i = 0; i < m; ++i)
+        if (static_cast<unsigned char>(lookup[i]) >= 0x80) {
+            key = upper(utf8_pad(utf8_left(lookup, n), n));
+            return;
+        }
+    key.assign(lookup.data(), m);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    key.append(n - m, ' ');
+}
+
+// v made a text holding s.
+void set_text(store::value& v, std::string_view s) {
+    if (auto* t = std::get_if<std::string>(&v))
+        t->assign(s);
+    else
+        v = std::string(s);
+}
+
+}  // namespace
 
 std::string with_thousands(size_t n) {
     std::string digits = std::to_string(n), out;
@@ -75,21 +110,25 @@ bool import_merge::unit(import_item* item) {
         stopped_ = true;
         return false;
     }
-    if (item->fields.size() != widths_.size())
-        return true;  // readers give every record the same fields
-    values_.clear();
-    for (size_t i = 0; i < item->fields.size(); ++i) {
-        store::value& v = item->fields[i].v;
-        if (auto* s = std::get_if<std::string>(&v); s && widths_[i] >= 0 &&
-                                                    s->size() > static_cast<size_t>(widths_[i]))
-            *s = utf8_left(*s, static_cast<size_t>(widths_[i]));
-        values_.push_back(std::move(v));
+    const size_t n = item->fields.size();
+    if (n != widths_.size()) return true;  // readers give every record the same fields
+    // The values change places with the item's, so that the texts' storage
+    // goes back to the reader for the next record.
+    values_.resize(n + 1 + (f_.old_from.empty() ? 0 : 1));
+    for (size_t i = 0; i < n; ++i) {
+        store::value& v = values_[i];
+        std::swap(v, item->fields[i].v);
+        if (auto* s = std::get_if<std::string>(&v); s && widths_[i] >= 0)
+            cut_chars(*s, static_cast<size_t>(widths_[i]));
     }
-    values_.push_back(today_);
-    if (!f_.old_from.empty()) values_.push_back(0.0);
-    inserted_ = {utf8_left(item->code, code_width_), today_};
-    const std::string key = upper(utf8_pad(utf8_left(item->lookup, f_.key_length), f_.key_length));
-    switch (merge_->merge(key, values_, inserted_)) {
+    values_[n] = today_;
+    if (!f_.old_from.empty()) values_[n + 1] = 0.0;
+    inserted_.resize(2);
+    set_text(inserted_[0], item->code);
+    cut_chars(std::get<std::string>(inserted_[0]), code_width_);
+    inserted_[1] = today_;
+    build_key(key_, item->lookup, f_.key_length);
+    switch (merge_->merge(key_, values_, inserted_)) {
         case store::merge_outcome::added:
             ++added_;
             ++written_;

@@ -62,6 +62,7 @@ class import_merge : public item_sink {
     int64_t written_ = 0, added_ = 0, changed_ = 0;
     bool stopped_ = false;
     std::vector<store::value> values_, inserted_;
+    std::string key_;
 };
 
 // 12345 -> "12,345".

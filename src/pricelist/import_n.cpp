@@ -1,7 +1,7 @@
 // Type "N": fixed-width lines of 201 characters, staged through IMP_NISC.
 //   1-12 code, 13-24 first substitute, 26-37 second substitute, 39-58 name,
 //   130-139 price in hundredths, 150-151 VAT rate; the rest is not stored.
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -13,13 +13,15 @@ read_outcome read_n(std::string_view data, const read_env&, item_sink& out) {
     out.total(count_lines(data));
     import_item it;
     for_each_line(data, [&](std::string_view l) {
-        it.code = text_cols(l, 1, 12);
+        text_cols_into(it.code, l, 1, 12);
         it.lookup = it.code;
-        it.fields = {{"CENA", read_number(cols(l, 130, 139)) / 100},
-                     {"NAZWA", text_cols(l, 39, 58)},
-                     {"ZAMIEN_1", text_cols(l, 13, 24)},
-                     {"ZAMIEN_2", text_cols(l, 26, 37)},
-                     {"VAT", read_number(cols(l, 150, 151))}};
+        field_writer w(it.fields);
+        w.number("CENA", read_number(cols(l, 130, 139)) / 100);
+        w.text_cols("NAZWA", l, 39, 58);
+        w.text_cols("ZAMIEN_1", l, 13, 24);
+        w.text_cols("ZAMIEN_2", l, 26, 37);
+        w.number("VAT", read_number(cols(l, 150, 151)));
+        w.done();
         return out.unit(&it);
     });
     return {};

@@ -6,7 +6,7 @@
 // first block that comes short.
 #include <algorithm>
 
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -16,27 +16,38 @@ namespace {
 
 constexpr size_t block = 270;
 
-std::string without_zeros(std::string s) {
-    if (s.starts_with("0000")) s.erase(0, 4);
-    return s;
+// Columns from..to as text_cols gives them, less a leading "0000".
+void without_zeros(std::string& out, std::string_view b, size_t from, size_t to) {
+    std::string_view s = rtrim_view(cols(b, from, to));
+    if (s.starts_with("0000")) s.remove_prefix(4);
+    decode_into(out, s, codepage::cp1250);
+}
+
+// The last four characters of columns from..to without trailing blanks.
+void last_four(std::string& out, std::string_view b, size_t from, size_t to) {
+    std::string_view s = rtrim_view(cols(b, from, to));
+    if (s.size() > 4) s.remove_prefix(s.size() - 4);
+    decode_into(out, s, codepage::cp1250);
 }
 
 read_outcome read_p(std::string_view data, const read_env&, item_sink& out) {
     import_item it;
     for (size_t at = 0; data.size() - at >= block; at += block) {
         const std::string_view b = data.substr(at, block);
-        it.code = without_zeros(text_cols(b, 1, 18));
-        it.lookup = utf8_pad(utf8_left(it.code, 10), 10);
-        it.fields = {{"NAZWA", text_cols(b, 47, 71)},
-                     {"NAZWA_BRD", text_cols(b, 22, 46)},
-                     {"KOD", text_cols(b, 122, 122)},
-                     {"GRUPA", text_cols(b, 267, 268)},
-                     {"ILOSC", read_number(cols(b, 72, 77))},
-                     {"ZAMIENNIK", without_zeros(text_cols(b, 123, 140))},
-                     {"WAGA", read_number(cols(b, 78, 89)) / 1000},
-                     {"KOD_MARKET", right_chars(text_cols(b, 102, 106), 4)},
-                     {"CENA", read_comma_number(cols(b, 90, 101))},
-                     {"RABAT", std::min(read_number(cols(b, 107, 108)), 99.0)}};
+        without_zeros(it.code, b, 1, 18);
+        it.lookup = it.code;
+        field_writer w(it.fields);
+        w.text_cols("NAZWA", b, 47, 71);
+        w.text_cols("NAZWA_BRD", b, 22, 46);
+        w.text_cols("KOD", b, 122, 122);
+        w.text_cols("GRUPA", b, 267, 268);
+        w.number("ILOSC", read_number(cols(b, 72, 77)));
+        without_zeros(w.text("ZAMIENNIK"), b, 123, 140);
+        w.number("WAGA", read_number(cols(b, 78, 89)) / 1000);
+        last_four(w.text("KOD_MARKET"), b, 102, 106);
+        w.number("CENA", read_comma_number(cols(b, 90, 101)));
+        w.number("RABAT", std::min(read_number(cols(b, 107, 108)), 99.0));
+        w.done();
         if (!out.unit(&it)) break;
     }
     return {};

@@ -3,7 +3,7 @@
 // table's fields: code, name, purchase price, retail price, additional
 // code, group, packaging quantity. A value passes through the staging
 // field, so a text is cut to that field's width.
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -14,8 +14,8 @@ namespace {
 // The values of one line. A quoted value runs to its closing quote (a ";"
 // inside it is text); what follows the closing quote up to the next ";"
 // belongs to it too. An unclosed quote takes the rest of the line.
-std::vector<std::string_view> split_values(std::string_view l) {
-    std::vector<std::string_view> out;
+void split_values(std::string_view l, std::vector<std::string_view>& out) {
+    out.clear();
     size_t i = 0;
     for (;;) {
         size_t start = i;
@@ -24,23 +24,24 @@ std::vector<std::string_view> split_values(std::string_view l) {
             const size_t close = l.find('"', start + 1);
             if (close == std::string_view::npos) {
                 out.push_back(l.substr(start + 1));
-                return out;
+                return;
             }
             out.push_back(l.substr(start + 1, close - start - 1));
             const size_t semi = l.find(';', close + 1);
-            if (semi == std::string_view::npos) return out;
+            if (semi == std::string_view::npos) return;
             i = semi + 1;
         } else {
             const size_t semi = l.find(';', i);
             out.push_back(l.substr(i, semi == std::string_view::npos ? l.size() - i : semi - i));
-            if (semi == std::string_view::npos) return out;
+            if (semi == std::string_view::npos) return;
             i = semi + 1;
         }
     }
 }
 
-std::string value_text(const std::vector<std::string_view>& v, size_t i, size_t width) {
-    return i < v.size() ? utf8_left(from_cp1250(v[i]), width) : std::string();
+// Value i cut to width characters (a byte of the line is a character).
+void value_text(std::string& out, const std::vector<std::string_view>& v, size_t i, size_t width) {
+    decode_into(out, i < v.size() ? v[i].substr(0, width) : std::string_view(), codepage::cp1250);
 }
 
 double value_number(const std::vector<std::string_view>& v, size_t i) {
@@ -50,13 +51,19 @@ double value_number(const std::vector<std::string_view>& v, size_t i) {
 read_outcome read_s(std::string_view data, const read_env&, item_sink& out) {
     out.total(count_lines(data));
     import_item it;
+    std::vector<std::string_view> v;
     for_each_line(data, [&](std::string_view l) {
-        const auto v = split_values(l);
-        it.code = value_text(v, 0, 20);
-        it.lookup = utf8_pad(utf8_left(it.code, 15), 15);
-        it.fields = {{"CENA", value_number(v, 3)},      {"NAZWA", value_text(v, 1, 50)},
-                     {"KOD_BIS", value_text(v, 4, 15)}, {"CENA_T", value_number(v, 2)},
-                     {"GRUPA", value_text(v, 5, 6)},    {"PAKOW", value_number(v, 6)}};
+        split_values(l, v);
+        value_text(it.code, v, 0, 20);
+        it.lookup = it.code;
+        field_writer w(it.fields);
+        w.number("CENA", value_number(v, 3));
+        value_text(w.text("NAZWA"), v, 1, 50);
+        value_text(w.text("KOD_BIS"), v, 4, 15);
+        w.number("CENA_T", value_number(v, 2));
+        value_text(w.text("GRUPA"), v, 5, 6);
+        w.number("PAKOW", value_number(v, 6));
+        w.done();
         return out.unit(&it);
     });
     return {};

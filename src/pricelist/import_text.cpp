@@ -19,15 +19,31 @@ std::string_view cols(std::string_view unit, size_t from, size_t to) {
 }
 
 std::string text_cols(std::string_view unit, size_t from, size_t to) {
-    std::string_view c = cols(unit, from, to);
-    // Trailing blanks are padding: the store keeps texts without them.
-    while (!c.empty() && c.back() == ' ') c.remove_suffix(1);
-    for (char ch : c)
-        if (static_cast<unsigned char>(ch) >= 0x80) return from_cp1250(c);
-    return std::string(c);  // ASCII is the same in both code pages
+    std::string out;
+    text_cols_into(out, unit, from, to);
+    return out;
 }
 
-double read_number(std::string_view s) {
+void text_cols_into(std::string& out, std::string_view unit, size_t from, size_t to) {
+    // Trailing blanks are padding: the store keeps texts without them.
+    decode_into(out, rtrim_view(cols(unit, from, to)), codepage::cp1250);
+}
+
+std::string_view rtrim_view(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trim_view(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return rtrim_view(s);
+}
+
+namespace {
+
+// read_number where the byte at point_at (when there is one) reads as the
+// decimal point whatever it is.
+double read_number_at(std::string_view s, size_t point_at) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool neg = false;
@@ -44,7 +60,7 @@ double read_number(std::string_view s) {
             } else {
                 whole = whole * 10 + (c - '0');
             }
-        } else if (c == '.' && !point) {
+        } else if ((c == '.' || i == point_at) && !point) {
             point = true;
         } else {
             break;
@@ -55,12 +71,14 @@ double read_number(std::string_view s) {
     return neg ? -v : v;
 }
 
+}  // namespace
+
+double read_number(std::string_view s) {
+    return read_number_at(s, std::string_view::npos);
+}
+
 double read_comma_number(std::string_view s) {
-    const size_t comma = s.find(',');
-    if (comma == std::string_view::npos) return read_number(s);
-    std::string t(s);
-    t[comma] = '.';
-    return read_number(t);
+    return read_number_at(s, s.find(','));
 }
 
 bool is_blank(std::string_view s) {

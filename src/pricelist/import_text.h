@@ -25,6 +25,12 @@ std::string_view cols(std::string_view unit, size_t from, size_t to);
 // The same without trailing blanks, decoded from Windows-1250 to UTF-8 (as
 // the file holds it).
 std::string text_cols(std::string_view unit, size_t from, size_t to);
+// The same into out (replacing what it held), reusing its storage.
+void text_cols_into(std::string& out, std::string_view unit, size_t from, size_t to);
+// Bytes without trailing blanks.
+std::string_view rtrim_view(std::string_view s);
+// Bytes without blanks at either end.
+std::string_view trim_view(std::string_view s);
 
 // A number as supplier files write it: leading blanks skipped, an optional
 // sign, digits and one decimal point; reading stops at the first other

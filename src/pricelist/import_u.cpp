@@ -7,6 +7,7 @@
 
 #include "common/codepage.h"
 #include "formats/xls_read.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 #include "store/field_codec.h"
@@ -51,14 +52,16 @@ read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {
             return i < row.size() ? row[i] : none;
         };
         it.code = cell_text(at(0), 20);
-        it.lookup = utf8_pad(utf8_left(it.code, 15), 15);
+        it.lookup = it.code;
         const double price = cell_number(at(2));
-        it.fields = {{"CENA", price},
-                     {"CENA_S", price},
-                     {"NAZWA", cell_text(at(1), 50)},
-                     {"CENA_T", cell_number(at(5))},
-                     {"CENA_G", cell_number(at(6))},
-                     {"RABAT", cell_number(at(4))}};
+        field_writer w(it.fields);
+        w.number("CENA", price);
+        w.number("CENA_S", price);
+        w.text("NAZWA") = cell_text(at(1), 50);
+        w.number("CENA_T", cell_number(at(5)));
+        w.number("CENA_G", cell_number(at(6)));
+        w.number("RABAT", cell_number(at(4)));
+        w.done();
         if (!out.unit(&it)) break;
     }
     return {};

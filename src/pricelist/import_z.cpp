@@ -4,7 +4,7 @@
 // A record whose two prices are both 0 is skipped.
 #include <cstdio>
 
-#include "common/codepage.h"
+#include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
 
@@ -42,14 +42,16 @@ read_outcome read_z(std::string_view data, const read_env& env, item_sink& out) 
         const double retail = read_number(cols(l, 62, 72));
         const double purchase = read_number(cols(l, 74, 84));
         if (retail == 0 && purchase == 0) return out.unit(nullptr);
-        it.code = text_cols(l, 23, 34);
+        text_cols_into(it.code, l, 23, 34);
         it.lookup = it.code;
-        it.fields = {{"NAZWA", text_cols(l, 36, 60)},
-                     {"CENA_T", purchase},
-                     {"CENA_D", retail},
-                     {"CENA", retail},
-                     {"VAT", env.glob_vat_a},
-                     {"TIME_CEN", price_time(cols(l, 1, 19))}};
+        field_writer w(it.fields);
+        w.text_cols("NAZWA", l, 36, 60);
+        w.number("CENA_T", purchase);
+        w.number("CENA_D", retail);
+        w.number("CENA", retail);
+        w.number("VAT", env.glob_vat_a);
+        w.stamp("TIME_CEN", price_time(cols(l, 1, 19)));
+        w.done();
         return out.unit(&it);
     });
     return {};

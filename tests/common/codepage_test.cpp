@@ -8,8 +8,10 @@ namespace {
 TEST(codepage, polish_letters_round_trip_in_both_code_pages) {
     const std::string letters = "ąćęłńóśźżĄĆĘŁŃÓŚŹŻ";
     // The same letters as the two code pages store them.
-    const std::string win = "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
-    const std::string dos = "\xA5\x86\xA9\x88\xE4\xA2\x98\xAB\xBE\xA4\x8F\xA8\x9D\xE3\xE0\x97\x8D\xBD";
+    const std::string win =
+        "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
+    const std::string dos =
+        "\xA5\x86\xA9\x88\xE4\xA2\x98\xAB\xBE\xA4\x8F\xA8\x9D\xE3\xE0\x97\x8D\xBD";
     EXPECT_EQ(to_cp1250(letters), win);
     EXPECT_EQ(from_cp1250(win), letters);
     EXPECT_EQ(to_cp852(letters), dos);
@@ -24,8 +26,32 @@ TEST(codepage, every_byte_decodes_and_encodes_back) {
     }
 }
 
+TEST(codepage, decoding_in_place_matches_byte_by_byte_wherever_the_first_high_byte_lies) {
+    // ASCII runs are copied eight bytes at a time up to the first byte of
+    // 0x80 or above: put one (a Polish letter, an undefined byte) at every
+    // position around the word boundaries, and reuse a buffer that held more.
+    std::string buf(64, 'x');
+    for (codepage cp : {codepage::cp1250, codepage::cp852})
+        for (const char high : {'\xB9', '\x81', '\xFF'})
+            for (size_t len : {0u, 1u, 7u, 8u, 9u, 16u, 17u, 30u})
+                for (size_t at = 0; at <= len; ++at) {
+                    std::string bytes(len, 'a');
+                    for (size_t i = 0; i < len; ++i) bytes[i] = static_cast<char>('!' + i);
+                    if (at < len) bytes[at] = high;
+                    std::string expected;
+                    for (char b : bytes) expected += decode(std::string(1, b), cp);
+                    decode_into(buf, bytes, cp);
+                    EXPECT_EQ(buf, expected) << "len " << len << " at " << at;
+                    EXPECT_EQ(decode(bytes, cp), expected) << "len " << len << " at " << at;
+                }
+    decode_into(buf, "\xB9x", codepage::utf8);
+    EXPECT_EQ(buf, "\xB9x");
+}
+
 TEST(codepage, unmappable_and_malformed_become_question_marks) {
-    EXPECT_EQ(to_cp1250("a€b"), "a\x80" "b");
+    EXPECT_EQ(to_cp1250("a€b"),
+              "a\x80"
+              "b");
     EXPECT_EQ(to_cp852("a€b"), "a?b");
     EXPECT_EQ(to_cp1250("日本"), "??");
     EXPECT_EQ(to_cp1250(std::string("x\xC3", 2)), "x?");
