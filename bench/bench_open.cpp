@@ -7,7 +7,7 @@
 // ratio compares a screen of rows with an empty list that reads none.
 //
 // The fair one is opening as the user sees it: the switch, binding, and the
-// grid (a table view set up like the screen's, offscreen) laid out and
+// grid (the screen's own list_grid, offscreen) laid out and
 // painted with its first screenful, on both sides: the empty list's grid is
 // painted too (its header and empty viewport). The resident memory is
 // printed after the empty list opened, after the large one opened, and after
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPixmap>
-#include <QTableView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "pricelist/list_switch.h"
+#include "pricelist/ui/list_grid.h"
 #include "pricelist/ui/list_model.h"
 #include "store/access.h"
 #include "support/basic_list.h"
@@ -42,7 +42,7 @@ constexpr int grid_rows = 40;
 struct screen {
     bench::price_run run;
     pricelist::list_model model;
-    QTableView grid;
+    pricelist::list_grid grid;
     size_t shown = 0;
     long long painted_pixels = 0;
 
@@ -51,17 +51,10 @@ struct screen {
             std::fprintf(stderr, "bench_open: cannot open ZAMIEN\n");
             std::exit(1);
         }
-        // The screen's grid: fixed row height, no row header, no wrapping;
-        // tall enough for grid_rows rows. It is given the model only for the
-        // fair measure, so the older one times the model alone as before.
-        grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid.setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid.setSelectionMode(QAbstractItemView::SingleSelection);
-        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid.verticalHeader()->hide();
-        grid.setWordWrap(false);
-        const int row_h = grid.fontMetrics().height() + 6;
-        grid.verticalHeader()->setDefaultSectionSize(row_h);
+        // The screen's own grid, tall enough for grid_rows rows. It is given
+        // the model only for the fair measure, so the older one times the
+        // model alone as before.
+        const int row_h = grid.row_height();
         grid.resize(1000, grid.horizontalHeader()->sizeHint().height() + row_h * grid_rows + 4);
     }
     // Closes the list as leaving the screen does, then opens it again.

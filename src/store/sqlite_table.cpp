@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -67,6 +68,23 @@ std::string column_text(sqlite3_stmt* st, int i) {
              : std::string();
 }
 
+// A text column padded with blanks to width characters. Grids read
+// thousands of these, so plain ASCII (the usual case) is padded in one
+// allocation; other text goes through the UTF-8 helpers.
+std::string padded_text(sqlite3_stmt* st, int i, size_t width) {
+    const unsigned char* t = sqlite3_column_text(st, i);
+    const size_t n = t ? static_cast<size_t>(sqlite3_column_bytes(st, i)) : 0;
+    bool ascii = true;
+    for (size_t k = 0; k < n && ascii; ++k) ascii = t[k] < 0x80;
+    if (!ascii) return utf8_pad(std::string_view(reinterpret_cast<const char*>(t), n), width);
+    const size_t kept = std::min(n, width);
+    std::string out;
+    out.reserve(width);
+    out.append(reinterpret_cast<const char*>(t), kept);
+    out.append(width - kept, ' ');
+    return out;
+}
+
 value read_value(const field_def& f, sqlite3_stmt* st, int i) {
     const bool null = sqlite3_column_type(st, i) == SQLITE_NULL;
     switch (f.type) {
@@ -81,7 +99,7 @@ value read_value(const field_def& f, sqlite3_stmt* st, int i) {
         case 'L':
             return !null && sqlite3_column_int(st, i) != 0;
         default:
-            return utf8_pad(column_text(st, i), static_cast<size_t>(f.width));
+            return padded_text(st, i, static_cast<size_t>(f.width));
     }
 }
 
@@ -641,6 +659,8 @@ class sqlite_table final : public table {
         r.recno = sqlite3_column_int64(st, 0);
         r.deleted = sqlite3_column_int(st, 1) != 0;
         int i = 2;
+        r.values.reserve(def_.fields.size());
+        r.keys.reserve(def_.tags.size());
         for (const field_def& f : def_.fields) r.values.push_back(read_value(f, st, i++));
         for (size_t t = 0; t < def_.tags.size(); ++t) r.keys.push_back(column_text(st, i++));
         return r;

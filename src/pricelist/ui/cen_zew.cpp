@@ -26,6 +26,7 @@
 #include "pricelist/search.h"
 #include "pricelist/transfer.h"
 #include "pricelist/ui/cen_zew_opc.h"
+#include "pricelist/ui/list_grid.h"
 #include "pricelist/ui/list_model.h"
 #include "shell/ui/screen_handle.h"
 
@@ -127,15 +128,8 @@ void cen_zew::build() {
     root->addLayout(top);
 
     model_ = new list_model(this);
-    grid_ = new QTableView(this);
+    grid_ = new list_grid(this);
     grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->hide();
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setMinimumHeight(260);
     root->addWidget(grid_, 1);
