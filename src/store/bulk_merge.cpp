@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "common/codepage.h"
 #include "store/database_impl.h"
 #include "store/field_codec.h"
+#include "store/key_expr.h"
+#include "store/merge_key_map.h"
 #include "store/table.h"
 
 namespace orb::store {
@@ -163,12 +164,35 @@ double pow10(int n) {
 // What the merge remembers of a stored record: its number, the fingerprint
 // of its written fields except old_into, the value old_into holds, and the
 // value of old_from.
-struct known {
-    int64_t recno = 0;
-    uint64_t print = 0;
-    double kept_old = 0;
-    double old = 0;
-};
+using known = merge_known;
+
+// The number of characters of s up to its last non-blank, when that part is
+// no longer than width; -1 when it is longer. ASCII text is measured by its
+// bytes.
+long trimmed_chars(const std::string& s, size_t width, size_t& bytes) {
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    bytes = n;
+    size_t chars = n;
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) {
+            chars = utf8_length(std::string_view(s.data(), n));
+            break;
+        }
+    return chars > width ? -1 : static_cast<long>(chars);
+}
+
+// 'YYYY-MM-DD' of a valid date, into out (its capacity kept).
+void put_iso_date(const date_time& d, std::string& out) {
+    out.assign(10, '-');
+    auto put = [&](size_t at, int v, int w) {
+        for (int i = w - 1; i >= 0; --i, v /= 10)
+            out[at + static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+    };
+    put(0, d.year, 4);
+    put(5, d.month, 2);
+    put(8, d.day, 2);
+}
 
 // Swallows reports while the merge tries something it can do without.
 struct silent_sink : error_sink {
@@ -185,8 +209,12 @@ struct bulk_merge::impl {
     std::vector<const field_def*> written, inserted;
     int old_into = -1;  // index into written
     std::string key_col, qname;
+    size_t key_width = 0;  // characters of the tag's whole key
     bool use_map = false;
-    std::unordered_map<std::string, known> map;
+    merge_key_map map;
+    known probed;                    // the record the last probe found
+    std::string probe_end;           // the probe's upper bound
+    std::vector<cell> cells, extra;  // the values of the record being merged
     sqlite3_stmt* probe = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -248,17 +276,31 @@ struct bulk_merge::impl {
         return k;
     }
 
-    bool load_map() {
+    // Reads every live key once. The record a key finds is the first in tag
+    // order (key, then record number) among those its prefix starts. When
+    // the lookup compares the whole key, records of one key differ only in
+    // their numbers, so the table is read in record order, which is far
+    // cheaper than walking the index and fetching each record from it.
+    bool load_map(int64_t live) {
+        const bool whole_key = spec.key_length >= key_width;
         sqlite3_stmt* st = nullptr;
         if (!prepare("SELECT " + key_col + ", " + lookup_columns() + " FROM " + qname +
-                         " WHERE _deleted = 0 ORDER BY " + key_col + ", recno",
+                         " WHERE _deleted = 0 ORDER BY " + (whole_key ? "" : key_col + ", ") +
+                         "recno",
                      &st))
             return false;
+        map.reserve(static_cast<size_t>(live));
+        std::string prefix;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            std::string prefix = utf8_left(k ? k : "", spec.key_length);
-            map.try_emplace(std::move(prefix), from_row(st, 1));
+            std::string_view key(k ? k : "",
+                                 k ? static_cast<size_t>(sqlite3_column_bytes(st, 0)) : 0);
+            if (!whole_key || utf8_length(key) > spec.key_length) {
+                prefix = utf8_left(key, spec.key_length);
+                key = prefix;
+            }
+            if (!map.find(key)) map.insert(key, from_row(st, 1));
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) {
@@ -268,45 +310,70 @@ struct bulk_merge::impl {
         return true;
     }
 
-    std::optional<known> find(const std::string& key, bool& failed) {
-        if (use_map) {
-            auto it = map.find(key);
-            if (it == map.end()) return std::nullopt;
-            return it->second;
-        }
+    // The record key finds: in the map (the entry itself, which the merge
+    // updates) or by a probe (a copy); nullptr when there is none.
+    known* find(const std::string& key, bool& failed) {
+        if (use_map) return map.find(key);
+        probe_end.assign(key).push_back('\xff');  // above every UTF-8 text starting with key
         for (;;) {
             sqlite3_reset(probe);
             sqlite3_bind_text(probe, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            const std::string end = key + '\xff';  // above every UTF-8 text starting with key
-            sqlite3_bind_text(probe, 2, end.data(), static_cast<int>(end.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(probe, 2, probe_end.data(), static_cast<int>(probe_end.size()),
+                              SQLITE_STATIC);
             const int rc = sqlite3_step(probe);
             if (rc == SQLITE_ROW) {
-                known k = from_row(probe, 0);
+                probed = from_row(probe, 0);
                 sqlite3_reset(probe);
-                return k;
+                return &probed;
             }
             sqlite3_reset(probe);
-            if (rc == SQLITE_DONE) return std::nullopt;
+            if (rc == SQLITE_DONE) return nullptr;
             if (!d.report_sqlite(rc, def.name, "SEEK '" + key + "'", "bulk_merge::merge",
                                  __LINE__)) {
                 failed = true;
-                return std::nullopt;
+                return nullptr;
             }
         }
     }
 
-    bool run(sqlite3_stmt* st, const std::string& op) {
+    // verb: what the statement does, for a report ("APPEND", "REPLACE").
+    bool run(sqlite3_stmt* st, const char* verb) {
         for (;;) {
             const int rc = sqlite3_step(st);
             sqlite3_reset(st);
             if (rc == SQLITE_DONE) return true;
-            if (!d.report_sqlite(sqlite3_extended_errcode(d.db), def.name, op, "bulk_merge::merge",
-                                 __LINE__))
+            if (!d.report_sqlite(sqlite3_extended_errcode(d.db), def.name,
+                                 std::string(verb) + " " + def.name, "bulk_merge::merge", __LINE__))
                 return false;
         }
     }
 
-    bool check(const field_def& f, const value& v, cell& out, const std::string& op) {
+    // Checks v against f and leaves its stored form in out, whose text
+    // buffer is reused from record to record.
+    bool check(const field_def& f, const value& v, cell& out, const char* op) {
+        // Texts and dates, as every record has them, are checked and stored
+        // in place; the rule is check_value's.
+        if (f.type == 'C')
+            if (const auto* s = std::get_if<std::string>(&v)) {
+                size_t bytes = 0;
+                if (trimmed_chars(*s, static_cast<size_t>(f.width), bytes) >= 0) {
+                    out.type = SQLITE_TEXT;
+                    out.s.assign(*s, 0, bytes);
+                    return true;
+                }
+            }
+        if (f.type == 'D')
+            if (const auto* t = std::get_if<date_time>(&v)) {
+                if (t->empty()) {
+                    out.type = SQLITE_NULL;
+                    return true;
+                }
+                if (valid_date(*t)) {
+                    out.type = SQLITE_TEXT;
+                    put_iso_date(*t, out.s);
+                    return true;
+                }
+            }
         // A number well inside its field needs no text form to show that it
         // fits: below half of 10^(integer places - 1) it fits with its sign.
         if (f.type == 'N')
@@ -321,7 +388,7 @@ struct bulk_merge::impl {
         checked_value c = check_value(f, v);
         if (!c.v) {
             d.report(err::numeric_overflow, def.name, file_part::data, f.name + ": " + c.reason,
-                     op + " " + f.name, "bulk_merge::merge", __LINE__);
+                     std::string(op) + " " + f.name, "bulk_merge::merge", __LINE__);
             return false;
         }
         out = stored_cell(f, std::move(*c.v));
@@ -348,7 +415,7 @@ struct bulk_merge::impl {
             sqlite3_reset(pending_range);
             sqlite3_bind_int64(pending_range, 1, pending_list[i]);
             sqlite3_bind_int64(pending_range, 2, pending_list[j - 1]);
-            ok = run(pending_range, "REPLACE " + def.name);
+            ok = run(pending_range, "REPLACE");
             i = j;
         }
         pending.clear();
@@ -404,7 +471,9 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
                     __LINE__);
         return nullptr;
     }
-    p->key_col = tag_column(p->def.tags[static_cast<size_t>(spec.tag - 1)].name);
+    const tag_def& tag = p->def.tags[static_cast<size_t>(spec.tag - 1)];
+    p->key_col = tag_column(tag.name);
+    if (auto k = key_expr::parse(tag.expr, p->def)) p->key_width = static_cast<size_t>(k->width());
     auto field = [&](const std::string& n) -> const field_def* {
         const field_def* f = p->def.field(n);
         if (!f)
@@ -494,7 +563,11 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
             p->checks_skipped = sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr,
                                              nullptr, nullptr) == SQLITE_OK;
     }
-    if (p->use_map && live > 0 && !p->load_map()) return nullptr;
+    if (p->use_map && live == 0)
+        p->map.reserve(static_cast<size_t>(std::clamp<int64_t>(expected, 0, 4'000'000)));
+    if (p->use_map && live > 0 && !p->load_map(live)) return nullptr;
+    p->cells.resize(p->written.size());
+    p->extra.resize(p->inserted.size());
     if (!p->use_map &&
         !p->prepare("SELECT " + p->lookup_columns() + " FROM " + p->qname +
                         " WHERE _deleted = 0 AND " + p->key_col + " >= ? AND " + p->key_col +
@@ -511,7 +584,7 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
     if (values.size() != m.written.size() || inserted.size() != m.inserted.size())
         return merge_outcome::failed;
     bool failed = false;
-    std::optional<known> found = m.find(key, failed);
+    known* found = m.find(key, failed);
     if (failed) {
         m.broken = true;
         return merge_outcome::ended;
@@ -519,8 +592,8 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
     // A record added now is blank before its fields are written.
     if (m.old_into >= 0) values[static_cast<size_t>(m.old_into)] = found ? found->old : 0.0;
 
-    const std::string op = found ? "REPLACE" : "APPEND";
-    std::vector<cell> cells(values.size());
+    const char* op = found ? "REPLACE" : "APPEND";
+    std::vector<cell>& cells = m.cells;
     fingerprint fp;
     for (size_t i = 0; i < values.size(); ++i) {
         if (!m.check(*m.written[i], values[i], cells[i], op)) return merge_outcome::failed;
@@ -532,7 +605,7 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
     // Only the old value moves (the same file again): one column is written.
     const bool only_old = found && found->print == fp.h;
 
-    std::vector<cell> extra(inserted.size());
+    std::vector<cell>& extra = m.extra;
     if (!found)
         for (size_t i = 0; i < inserted.size(); ++i)
             if (!m.check(*m.inserted[i], inserted[i], extra[i], op)) return merge_outcome::failed;
@@ -563,7 +636,7 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
             else
                 for (const cell& c : extra) bind_cell(st, idx++, c);
         }
-        if (!m.run(st, op + " " + m.def.name)) {
+        if (!m.run(st, op)) {
             sqlite3_clear_bindings(st);
             m.close_batch();
             m.broken = true;
@@ -580,12 +653,11 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
                 ? cells[static_cast<size_t>(m.old_from_index)].d
                 : (found ? found->old : 0.0);
         if (found) {
-            known& k = m.map[key];
-            k.print = fp.h;
-            k.kept_old = new_old;
-            k.old = old_now;
+            found->print = fp.h;
+            found->kept_old = new_old;
+            found->old = old_now;
         } else {
-            m.map.emplace(key, known{sqlite3_last_insert_rowid(m.d.db), fp.h, new_old, old_now});
+            m.map.insert(key, known{sqlite3_last_insert_rowid(m.d.db), fp.h, new_old, old_now});
         }
     }
     if (++m.in_batch >= m.spec.batch && !m.close_batch()) {

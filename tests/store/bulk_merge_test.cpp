@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "common/codepage.h"
 #include "engine_fixture.h"
 
 namespace orb::test {
@@ -52,6 +55,18 @@ struct bulk_merge_test : engine_test {
                         double price, const std::string& code) {
         std::vector<value> v = {name, price, 0.0};
         return m.merge(key, v, {code});
+    }
+    // The rows of a query, their values joined by blanks, without the header.
+    std::vector<std::string> rows_of(const std::string& sql) {
+        std::vector<std::string> rows;
+        bool header = true;
+        db->exec_sql(sql, [&](const std::vector<std::string>& r) {
+            if (std::exchange(header, false)) return;
+            std::string line;
+            for (const auto& v : r) line += (line.empty() ? "" : " ") + v;
+            rows.push_back(line);
+        });
+        return rows;
     }
     // Price and old price of the first live record with code, "none" when absent.
     std::string item(const std::string& code) {
@@ -115,6 +130,123 @@ TEST_F(bulk_merge_test, unchanged_records_are_not_rewritten) {
     EXPECT_EQ(merge(*m, pad("A", 10), "same", 2.5, "A"), merge_outcome::changed);
     ASSERT_TRUE(m->finish());
     EXPECT_EQ(count_updates(), "1");
+}
+
+TEST_F(bulk_merge_test, a_key_held_twice_finds_its_first_live_record_by_probe_and_by_map) {
+    // Whole-key lookups: the map is read in record order and must pick the
+    // record a seek by tag finds, as a probe does.
+    for (int64_t expected : {1, 100}) {
+        SCOPED_TRACE(expected);
+        ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+        for (int i = 0; i < 20; ++i) add("FILL" + std::to_string(i), "X", 1);
+        add("łódź", "first", 1);
+        add("ŁÓDŹ", "second", 2);
+        add("dup", "gone", 3);
+        ASSERT_TRUE(t->remove());
+        add("DUP", "live", 4);
+        add("Dup", "later", 5);
+        t.reset();
+        {
+            auto m = store::bulk_merge::start(*db, spec(), expected);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(merge(*m, utf8_pad("ŁÓDŹ", 10), "first", 7, "x"), merge_outcome::changed);
+            EXPECT_EQ(merge(*m, pad("DUP", 10), "live", 8, "x"), merge_outcome::changed);
+            ASSERT_TRUE(m->finish());
+        }
+        EXPECT_EQ(
+            rows_of("SELECT NAZWA, CENA, CENA_OLD FROM LISTA WHERE NAZWA <> 'X' ORDER BY recno"),
+            (std::vector<std::string>{"first 7.0 1.0", "second 2.0 0.0", "gone 3.0 0.0",
+                                      "live 8.0 4.0", "later 5.0 0.0"}));
+        EXPECT_TRUE(sink.reports.empty());
+        t = db->open("LISTA", store::access::shared);
+        ASSERT_TRUE(t);
+    }
+}
+
+TEST_F(bulk_merge_test, texts_are_measured_in_characters_and_stored_without_trailing_blanks) {
+    struct text_case {
+        std::string name;
+        bool fits;
+        std::string stored;
+    } cases[] = {
+        {"abc   ", true, "abc"},
+        {"  lead", true, "  lead"},
+        {std::string(20, 'n'), true, std::string(20, 'n')},
+        {std::string(20, 'n') + "   ", true, std::string(20, 'n')},
+        {"źdźbło żółte ąęćńśł", true, "źdźbło żółte ąęćńśł"},    // 19 characters
+        {"źdźbło żółte ąęćńśłó", true, "źdźbło żółte ąęćńśłó"},  // 20, 31 bytes
+        {"źdźbło żółte ąęćńśłóż", false, ""},                    // 21
+        {"", true, ""},
+    };
+    auto m = store::bulk_merge::start(*db, spec(), 1);
+    ASSERT_TRUE(m);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = "T" + std::to_string(++n);
+        EXPECT_EQ(merge(*m, pad(code, 10), c.name, 1, code),
+                  c.fits ? merge_outcome::added : merge_outcome::failed);
+        if (!c.fits) {
+            EXPECT_EQ(sink.last_number(), err::numeric_overflow);
+        }
+    }
+    ASSERT_TRUE(m->finish());
+    m.reset();
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            rows_of("SELECT '[' || NAZWA || ']' FROM LISTA WHERE KOD_PROD = 'T" +
+                    std::to_string(++n) + "'"),
+            c.fits ? std::vector<std::string>{"[" + c.stored + "]"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(bulk_merge_test, dates_are_stored_as_days_and_a_date_that_does_not_exist_is_refused) {
+    store::table_def d;
+    d.name = "DATY";
+    d.fields = {fld("KOD", 'C', 6), fld("DATA_UPD", 'D', 8)};
+    d.tags = {{"daty", "daty1", "upper(kod)"}};
+    auto dt = make(d);
+    ASSERT_TRUE(dt);
+    dt.reset();
+    store::merge_spec s;
+    s.table = "DATY";
+    s.key_length = 6;
+    s.written = {"DATA_UPD"};
+    s.on_insert = {"KOD"};
+    struct date_case {
+        date_time v;
+        bool fits;
+        std::string stored;
+    } cases[] = {
+        {date_time{}, true, "NULL"},
+        {ymd(2026, 3, 14), true, "2026-03-14"},
+        {date_time{2026, 3, 14, 23, 59, 58}, true, "2026-03-14"},
+        {ymd(2024, 2, 29), true, "2024-02-29"},
+        {ymd(1, 1, 1), true, "0001-01-01"},
+        {ymd(2026, 2, 29), false, ""},
+        {ymd(2026, 13, 1), false, ""},
+        {ymd(10000, 1, 1), false, ""},
+    };
+    auto m = store::bulk_merge::start(*db, s, 1);
+    ASSERT_TRUE(m);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(++n);
+        std::vector<value> v = {c.v};
+        EXPECT_EQ(m->merge(pad("D" + std::to_string(n), 6), v, {"D" + std::to_string(n)}),
+                  c.fits ? merge_outcome::added : merge_outcome::failed);
+    }
+    ASSERT_TRUE(m->finish());
+    m.reset();
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(++n);
+        EXPECT_EQ(rows_of("SELECT coalesce(DATA_UPD, 'NULL') FROM DATY WHERE KOD = 'D" +
+                          std::to_string(n) + "'"),
+                  c.fits ? std::vector<std::string>{c.stored} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(bulk_merge_test, a_value_that_does_not_fit_is_reported_and_not_written) {

@@ -1,0 +1,88 @@
+#include "store/merge_key_map.h"
+
+#include <cstring>
+
+namespace orb::store {
+
+namespace {
+
+// Slots are kept at most half full: an empty slot ends every probe soon.
+constexpr size_t k_min_slots = 64;
+
+size_t slots_for(size_t keys) {
+    size_t s = k_min_slots;
+    while (s < keys * 2) s *= 2;
+    return s;
+}
+
+}  // namespace
+
+uint64_t merge_key_map::hash_of(std::string_view key) {
+    // FNV-1a over eight bytes at a time, then a final avalanche so that the
+    // low bits the slot index uses depend on every byte.
+    uint64_t h = 1469598103934665603ULL ^ key.size();
+    const char* p = key.data();
+    size_t n = key.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * 0x100000001B3ULL;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i)
+        tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return h;
+}
+
+size_t merge_key_map::slot_of(std::string_view key, uint64_t h) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+        const uint32_t s = slots_[i];
+        if (s == 0) return i;
+        const entry& e = entries_[s - 1];
+        if (e.hash == h && e.key_size == key.size() &&
+            std::memcmp(keys_.data() + e.key_at, key.data(), key.size()) == 0)
+            return i;
+    }
+}
+
+void merge_key_map::grow(size_t slots) {
+    if (slots <= slots_.size()) return;
+    slots_.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t n = 0; n < entries_.size(); ++n) {
+        size_t i = static_cast<size_t>(entries_[n].hash) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = static_cast<uint32_t>(n + 1);
+    }
+}
+
+void merge_key_map::reserve(size_t n) {
+    entries_.reserve(n);
+    grow(slots_for(n));
+}
+
+merge_known* merge_key_map::find(std::string_view key) {
+    if (slots_.empty()) return nullptr;
+    const uint32_t s = slots_[slot_of(key, hash_of(key))];
+    return s == 0 ? nullptr : &entries_[s - 1].k;
+}
+
+merge_known* merge_key_map::insert(std::string_view key, const merge_known& k) {
+    // Entry numbers are 32-bit: far more records than memory holds entries.
+    if ((entries_.size() + 1) * 2 > slots_.size())
+        grow(slots_.empty() ? k_min_slots : slots_.size() * 2);
+    const uint64_t h = hash_of(key);
+    const size_t at = slot_of(key, h);
+    entries_.push_back({h, keys_.size(), key.size(), k});
+    keys_.append(key);
+    slots_[at] = static_cast<uint32_t>(entries_.size());
+    return &entries_.back().k;
+}
+
+}  // namespace orb::store

@@ -1,0 +1,54 @@
+// The key map of the keyed merge: lookup key (bytes) -> what the merge
+// remembers of the record it names. An open-addressing table of record
+// indexes over one array of entries and one arena of key bytes, so that a
+// million keys cost two allocations that grow geometrically instead of a
+// node each, and a lookup touches a slot, an entry and (on a hash match) the
+// key bytes.
+//
+// Pointers returned by find and insert stay valid until the next insert.
+// Keys are compared byte for byte; an empty key is a key like any other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orb::store {
+
+struct merge_known {
+    int64_t recno = 0;
+    uint64_t print = 0;   // fingerprint of the written fields except old_into
+    double kept_old = 0;  // the value old_into holds
+    double old = 0;       // the value of old_from
+};
+
+class merge_key_map {
+  public:
+    // Room for n keys without growing (a hint; the map grows past it).
+    void reserve(size_t n);
+    size_t size() const { return entries_.size(); }
+
+    merge_known* find(std::string_view key);
+    // Adds key (which must not be in the map yet) and returns its entry.
+    merge_known* insert(std::string_view key, const merge_known& k);
+
+  private:
+    struct entry {
+        uint64_t hash;
+        size_t key_at;
+        size_t key_size;
+        merge_known k;
+    };
+    static uint64_t hash_of(std::string_view key);
+    // The slot holding key's entry, or the empty slot where it would go.
+    size_t slot_of(std::string_view key, uint64_t h) const;
+    void grow(size_t slots);
+
+    std::vector<uint32_t> slots_;  // 0 empty, else entry index + 1
+    std::vector<entry> entries_;
+    std::string keys_;
+};
+
+}  // namespace orb::store
