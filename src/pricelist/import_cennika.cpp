@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_merge.h"
+#include "pricelist/import_read_ahead.h"
 #include "pricelist/import_text.h"
 #include "pricelist/read_uzup.h"
 #include "store/access.h"
@@ -156,7 +157,10 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
     read_env env;
     env.glob_vat_a = ctx.glob_vat_a;
     // A missing file of a staged format stages nothing.
-    const read_outcome r = file.ok() ? f->read(file.bytes(), env, merge) : read_outcome{};
+    read_outcome r;
+    if (file.ok())
+        r = f->reads_ahead ? read_ahead(*f, file.bytes(), env, merge)
+                           : f->read(file.bytes(), env, merge);
     const bool finished = merge.finish();
     ctx.note->progress("");
     if (!r.ok) {

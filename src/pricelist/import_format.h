@@ -69,6 +69,9 @@ struct import_format {
     size_t key_length = 0;           // characters of the lookup key
     progress_kind progress = progress_kind::count_up;
     read_outcome (*read)(std::string_view data, const read_env& env, item_sink& out) = nullptr;
+    // The reader may run in a second thread (import_read_ahead.h). The
+    // workbook reader starts a child process and stays in the caller's.
+    bool reads_ahead = true;
 };
 
 // The format of a type letter; nullptr for a letter that is none of them.

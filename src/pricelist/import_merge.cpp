@@ -117,7 +117,7 @@ bool import_merge::unit(import_item* item) {
     values_.resize(n + 1 + (f_.old_from.empty() ? 0 : 1));
     for (size_t i = 0; i < n; ++i) {
         store::value& v = values_[i];
-        std::swap(v, item->fields[i].v);
+        v.swap(item->fields[i].v);
         if (auto* s = std::get_if<std::string>(&v); s && widths_[i] >= 0)
             cut_chars(*s, static_cast<size_t>(widths_[i]));
     }

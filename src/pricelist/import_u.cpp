@@ -69,7 +69,7 @@ read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {
 
 }  // namespace
 
-extern const import_format format_u{"U",   "CENY_SU", "", false, "", 15, progress_kind::count_down,
-                                    read_u};
+extern const import_format format_u{"U",    "CENY_SU", "", false, "", 15, progress_kind::count_down,
+                                    read_u, false};
 
 }  // namespace orb::pricelist

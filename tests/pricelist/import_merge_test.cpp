@@ -267,6 +267,28 @@ TEST_F(import_merge_test, when_the_handler_ends_the_program_what_was_written_sta
     EXPECT_TRUE(rows.count("A-1"));
 }
 
+TEST_F(import_merge_test, ending_mid_file_stops_at_that_record_though_lines_after_it_were_read) {
+    // Lines are read ahead of the writes: those after the failing record must
+    // still be left out, and the progress stops where the import stopped.
+    f.sink.answer = error_action::end;
+    std::string data;
+    for (int i = 1; i <= 3000; ++i)
+        data += d_line(' ', "A-" + std::to_string(i), i == 1500 ? "9999999999" : "100", "N");
+    f.write_file("d.txt", data);
+    EXPECT_FALSE(f.run());
+    EXPECT_EQ(f.sink.reports.size(), 1u);
+    std::vector<std::string> labels;
+    for (const auto& call : f.note.calls)
+        if (call.kind == "progress") labels.push_back(call.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"1", "1001", "1500", ""}));
+    EXPECT_EQ(f.closing(), "Pozycji zaktualizowanych: 1499");
+    auto rows = f.rows("CENY_DB");
+    EXPECT_EQ(rows.size(), 1499u);
+    EXPECT_TRUE(rows.count("A-1499"));
+    EXPECT_FALSE(rows.count("A-1500"));
+    EXPECT_FALSE(rows.count("A-1501"));
+}
+
 TEST_F(import_merge_test, list_0_runs_the_update_import_and_says_it_is_done_whatever_it_found) {
     // No update files in the import folder: the update import says so first.
     ASSERT_TRUE(f.run(0));
