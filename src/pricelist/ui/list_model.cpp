@@ -49,9 +49,14 @@ void list_model::bind(store::table* t, const list_type* type, std::string curren
     currency_ = std::move(currency);
     zamien_ = type && type->substitute_colours ? zamien : nullptr;
     code_field_ = -1;
-    if (t_)
+    right_aligned_.clear();
+    if (t_) {
         for (size_t i = 0; i < t_->def().fields.size(); ++i)
             if (t_->def().fields[i].name == "KOD_PROD") code_field_ = static_cast<int>(i);
+        for (const grid_column& c : type_->columns)
+            right_aligned_.push_back(c.kind == column_kind::gross_cena_d ||
+                                     (c.kind == column_kind::field && numeric_field(c.field)));
+    }
     rebuild();
     endResetModel();
 }
@@ -206,21 +211,34 @@ QVariant list_model::data(const QModelIndex& index, int role) const {
         index.column() >= static_cast<int>(type_->columns.size()))
         return {};
     const grid_column& c = type_->columns[static_cast<size_t>(index.column())];
+    const bool by_row = role == Qt::DisplayRole || role == Qt::BackgroundRole;
+    return role_data(by_row ? load_row(index.row()) : nullptr, c, index.column(), role);
+}
+
+void list_model::multiData(const QModelIndex& index, QModelRoleDataSpan roles) const {
+    if (!index.isValid() || !type_ || index.row() >= row_count_ ||
+        index.column() >= static_cast<int>(type_->columns.size())) {
+        for (QModelRoleData& r : roles) r.clearData();
+        return;
+    }
+    const grid_column& c = type_->columns[static_cast<size_t>(index.column())];
+    const held_row* h = load_row(index.row());
+    for (QModelRoleData& r : roles) r.setData(role_data(h, c, index.column(), r.role()));
+}
+
+// One role of a cell of column c, the row (when the role needs one) held.
+QVariant list_model::role_data(const held_row* h, const grid_column& c, int column,
+                               int role) const {
     switch (role) {
-        case Qt::DisplayRole: {
-            const held_row* h = load_row(index.row());
+        case Qt::DisplayRole:
             if (!h) return {};
             return QString::fromStdString(cell_text(*type_, c, h->values, currency_));
-        }
-        case Qt::BackgroundRole: {
-            if (!type_->substitute_colours) return {};
-            const held_row* h = load_row(index.row());
-            if (!h) return {};
+        case Qt::BackgroundRole:
+            if (!type_->substitute_colours || !h) return {};
             return h->substitutes ? substitute_colour() : plain_colour();
-        }
         case Qt::TextAlignmentRole: {
-            const bool number = c.kind == column_kind::gross_cena_d ||
-                                (c.kind == column_kind::field && numeric_field(c.field));
+            const bool number = static_cast<size_t>(column) < right_aligned_.size() &&
+                                right_aligned_[static_cast<size_t>(column)];
             return QVariant::fromValue(
                 Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
         }
@@ -261,12 +279,17 @@ const list_model::held_row* list_model::load_row(int row) const {
     if (!t_ || row < 0 || row >= row_count_) return nullptr;
     if (const held_row* h = find_row(row)) return h;
     if (!virtual_) return nullptr;
-    // Next to a held window: continue it.
+    // Next to a held window: continue it, except into the first or last
+    // window of rows, which always show the ends of the list (in a row space
+    // capped below the list's size a window continued there would never
+    // reach them).
+    const bool top = row < opt_.window, bottom = row >= row_count_ - opt_.window;
     for (size_t i = 0; i < windows_.size(); ++i) {
         const window& near = windows_[i];
         const int end = near.first + static_cast<int>(near.rows.size());
-        const bool after = !near.at_end && row >= end && row < end + opt_.window;
-        const bool before = !near.at_start && row < near.first && row >= near.first - opt_.window;
+        const bool after = !near.at_end && !bottom && row >= end && row < end + opt_.window;
+        const bool before =
+            !near.at_start && !top && row < near.first && row >= near.first - opt_.window;
         if (!after && !before) continue;
         window w = std::move(windows_[i]);
         windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(i));

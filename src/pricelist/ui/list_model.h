@@ -16,7 +16,9 @@
 //    Row 0 is the first record and the last row the last one. The view's
 //    scroll bar is therefore proportional, like position_estimate. A row
 //    next to a held window is read by continuing that window (keyset: after
-//    its last key or before its first); any other row is a jump: its
+//    its last key or before its first), except in the first and last window
+//    of rows, which are read from the first record and back from the last so
+//    the ends always show the ends of the list; any other row is a jump: its
 //    fraction of the row space becomes a key between the first and last
 //    keys, sought with near=true, and a window is read around it. When a
 //    window runs into the start or the end of the list the row space is
@@ -55,11 +57,11 @@ class list_model : public QAbstractTableModel {
     Q_OBJECT
   public:
     struct options {
-        int window = 40;         // rows read per window (a screen of the grid)
-        int small_list = 40;     // lists of at most this many rows are held whole
-        int kept_windows = 6;    // at most this many windows are held
-        int before_found = 8;    // rows read before the item show_current places
-        int most_rows = 100000;  // the largest row space of a large list
+        int window = 40;        // rows read per window (a screen of the grid)
+        int small_list = 40;    // lists of at most this many rows are held whole
+        int kept_windows = 6;   // at most this many windows are held
+        int before_found = 8;   // rows read before the item show_current places
+        int most_rows = 10000;  // the largest row space of a large list
     };
 
     explicit list_model(QObject* parent = nullptr);
@@ -98,6 +100,9 @@ class list_model : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Every role asked for a cell at once, the row found once (the grid's
+    // painter asks this way).
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roles) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -120,6 +125,7 @@ class list_model : public QAbstractTableModel {
     void read_end_keys();
     int64_t span_estimate() const;
     bool numeric_field(const std::string& field) const;
+    QVariant role_data(const held_row* h, const grid_column& c, int column, int role) const;
     const held_row* find_row(int row) const;
     const held_row* load_row(int row) const;
     void place_jump(int row) const;
@@ -147,7 +153,8 @@ class list_model : public QAbstractTableModel {
     mutable int windows_read_ = 0;
     std::string lo_key_, hi_key_;  // keys of the first and last records
     int order_ = 0;
-    int code_field_ = -1;  // position of KOD_PROD in the list table's fields
+    int code_field_ = -1;              // position of KOD_PROD in the list table's fields
+    std::vector<bool> right_aligned_;  // per column: numbers are right-aligned
     bool desc_ = false;
     mutable bool fix_pending_ = false;
 };

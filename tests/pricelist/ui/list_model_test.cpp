@@ -185,6 +185,39 @@ TEST(list_model, row_space_of_a_list_past_the_cap) {
     EXPECT_LE(m.rowCount(), 400 + 2 * o.window) << "corrections stay near the cap";
 }
 
+// Scrolling row by row through a list past the cap, down from the top and
+// up from a jump into the middle, keeps the order and always arrives at the
+// list's ends: the last row shows the last record, row 0 the first.
+TEST(list_model, scrolling_past_the_cap_reaches_the_ends) {
+    const int n = 3000;
+    model_env env(n);
+    list_model::options o = small_windows();
+    o.most_rows = 400;
+    list_model m(o, nullptr);
+    m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
+    ASSERT_TRUE(m.is_virtual());
+    std::string previous;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        const std::string c = cell(m, r);
+        ASSERT_FALSE(c.empty()) << r;
+        ASSERT_LT(previous, c) << r;
+        previous = c;
+    }
+    EXPECT_EQ(cell(m, m.rowCount() - 1), code_of(n - 1));
+
+    m.refresh();
+    const int middle = m.rowCount() / 2;
+    previous = cell(m, middle);
+    ASSERT_FALSE(previous.empty());
+    for (int r = middle - 1; r >= 0; --r) {
+        const std::string c = cell(m, r);
+        ASSERT_FALSE(c.empty()) << r;
+        ASSERT_GT(previous, c) << r;
+        previous = c;
+    }
+    EXPECT_EQ(cell(m, 0), code_of(0));
+}
+
 TEST(list_model, click_moves_the_cursor_to_the_row) {
     model_env env(500);
     list_model m(small_windows(), nullptr);
