@@ -18,8 +18,8 @@ size_t slots_for(size_t keys) {
 }  // namespace
 
 uint64_t merge_key_map::hash_of(std::string_view key) {
-    // FNV-1a over eight bytes at a time, then a final avalanche so that the
-    // low bits the slot index uses depend on every byte.
+    // Eight bytes at a time, multiplied and folded, then a final avalanche so that the
+    // low bits (the slot) and the high half (the tag) depend on every byte.
     uint64_t h = 1469598103934665603ULL ^ key.size();
     const char* p = key.data();
     size_t n = key.size();
@@ -39,12 +39,22 @@ uint64_t merge_key_map::hash_of(std::string_view key) {
     return h;
 }
 
+namespace {
+
+uint64_t slot_value(uint64_t hash, size_t index) {
+    return (hash & 0xFFFFFFFF00000000ULL) | (static_cast<uint64_t>(index) + 1);
+}
+
+}  // namespace
+
 size_t merge_key_map::slot_of(std::string_view key, uint64_t h) const {
     const size_t mask = slots_.size() - 1;
+    const uint64_t tag = h & 0xFFFFFFFF00000000ULL;
     for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
-        const uint32_t s = slots_[i];
+        const uint64_t s = slots_[i];
         if (s == 0) return i;
-        const entry& e = entries_[s - 1];
+        if ((s & 0xFFFFFFFF00000000ULL) != tag) continue;
+        const entry& e = entries_[(s & 0xFFFFFFFFu) - 1];
         if (e.hash == h && e.key_size == key.size() &&
             std::memcmp(keys_.data() + e.key_at, key.data(), key.size()) == 0)
             return i;
@@ -58,7 +68,7 @@ void merge_key_map::grow(size_t slots) {
     for (size_t n = 0; n < entries_.size(); ++n) {
         size_t i = static_cast<size_t>(entries_[n].hash) & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = static_cast<uint32_t>(n + 1);
+        slots_[i] = slot_value(entries_[n].hash, n);
     }
 }
 
@@ -69,8 +79,8 @@ void merge_key_map::reserve(size_t n) {
 
 merge_known* merge_key_map::find(std::string_view key) {
     if (slots_.empty()) return nullptr;
-    const uint32_t s = slots_[slot_of(key, hash_of(key))];
-    return s == 0 ? nullptr : &entries_[s - 1].k;
+    const uint64_t s = slots_[slot_of(key, hash_of(key))];
+    return s == 0 ? nullptr : &entries_[(s & 0xFFFFFFFFu) - 1].k;
 }
 
 merge_known* merge_key_map::insert(std::string_view key, const merge_known& k) {
@@ -81,7 +91,7 @@ merge_known* merge_key_map::insert(std::string_view key, const merge_known& k) {
     const size_t at = slot_of(key, h);
     entries_.push_back({h, keys_.size(), key.size(), k});
     keys_.append(key);
-    slots_[at] = static_cast<uint32_t>(entries_.size());
+    slots_[at] = slot_value(h, entries_.size() - 1);
     return &entries_.back().k;
 }
 

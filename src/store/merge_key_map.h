@@ -2,8 +2,8 @@
 // remembers of the record it names. An open-addressing table of record
 // indexes over one array of entries and one arena of key bytes, so that a
 // million keys cost two allocations that grow geometrically instead of a
-// node each, and a lookup touches a slot, an entry and (on a hash match) the
-// key bytes.
+// node each, and a lookup touches a slot and, where the slot's share of the
+// hash matches, an entry and its key bytes.
 //
 // Pointers returned by find and insert stay valid until the next insert.
 // Keys are compared byte for byte; an empty key is a key like any other.
@@ -46,7 +46,9 @@ class merge_key_map {
     size_t slot_of(std::string_view key, uint64_t h) const;
     void grow(size_t slots);
 
-    std::vector<uint32_t> slots_;  // 0 empty, else entry index + 1
+    // 0 empty, else the high half of the key's hash over entry index + 1:
+    // a slot of another key is passed over without reading its entry.
+    std::vector<uint64_t> slots_;
     std::vector<entry> entries_;
     std::string keys_;
 };
