@@ -20,14 +20,15 @@ void list_cell_painter::paint(QPainter* painter, const QStyleOptionViewItem& opt
          QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::TextAlignmentRole)}};
     index.multiData(roles);
     const QVariant& back = roles[1].data();
-    if (selected)
+    if (selected) {
         painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    else if (back.userType() == QMetaType::QColor)
-        painter->fillRect(option.rect, back.value<QColor>());
-    else if (back.isValid())
+    } else if (back.isValid() && back.userType() != QMetaType::QColor) {
         painter->fillRect(option.rect, back.value<QBrush>());
-    else
-        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Base));
+    } else {
+        const QColor c =
+            back.isValid() ? back.value<QColor>() : option.palette.color(group, QPalette::Base);
+        if (!row_fill_.isValid() || c != row_fill_) painter->fillRect(option.rect, c);
+    }
 
     const QString text = roles[0].data().toString();
     if (!text.isEmpty()) {
@@ -126,6 +127,14 @@ void list_grid::paintEvent(QPaintEvent* e) {
         const int y = rowViewportPosition(r), h = rowHeight(r);
         bottom = std::max(bottom, y + h);
         const bool in_selection = selection && selection->rowIntersectsSelection(r, root);
+        // The row's background at once, in the colour of its first cell.
+        const QVariant back =
+            m->index(r, cols->logicalIndex(first_col), root).data(Qt::BackgroundRole);
+        QColor fill = option.palette.color(QPalette::Base);
+        if (back.userType() == QMetaType::QColor) fill = back.value<QColor>();
+        if (back.isValid() && back.userType() != QMetaType::QColor) fill = QColor();
+        if (fill.isValid()) p.fillRect(QRect(left, y, right - left, h), fill);
+        painter_->set_row_fill(fill);
         for (int vc = first_col; vc <= last_col; ++vc) {
             const int c = cols->logicalIndex(vc);
             if (cols->isSectionHidden(c)) continue;
@@ -142,7 +151,8 @@ void list_grid::paintEvent(QPaintEvent* e) {
         }
     }
 
-    // Every cell filled its own background; the rest of the area gets the
+    painter_->set_row_fill(QColor());
+    // The rows filled their own background; the rest of the area gets the
     // base colour the viewport would have been filled with.
     const QRegion rest =
         QRegion(area) - QRegion(QRect(QPoint(left, area.top()), QPoint(right - 1, bottom - 1)));

@@ -4,7 +4,8 @@
 // header is hidden and rows have one fixed height; no text wraps.
 //
 // Its cells are painted by list_cell_painter: the cell's background (the
-// model's BackgroundRole colour, or the selection), and the DisplayRole text
+// model's BackgroundRole colour, or the selection; a row of one colour is
+// filled at once), and the DisplayRole text
 // in one line, aligned by TextAlignmentRole and coloured by ForegroundRole,
 // through glyph_line. It asks the model for those four roles only. The grid
 // lines are filled as one-pixel rectangles over the painted cells, where
@@ -23,9 +24,13 @@ class list_cell_painter : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The colour the grid has already filled the current row with: cells of
+    // that colour leave their background as it is. Invalid: none.
+    void set_row_fill(const QColor& c) { row_fill_ = c; }
 
   private:
     mutable glyph_line text_;
+    QColor row_fill_;
 };
 
 class list_grid : public QTableView {
