@@ -27,14 +27,15 @@ struct batch {
     std::optional<size_t> total;
 };
 
-// What the two threads share; every member is guarded by m.
+// What the two threads share, guarded by m (stop_seen is stop, also read
+// without it).
 struct channel {
     std::mutex m;
     std::condition_variable to_reader, to_sink;
     std::deque<batch*> full, empty;
-    bool stop = false;                   // the sink wants no more units
-    std::atomic<bool> stop_seen{false};  // stop, for the reader to look at without the lock
-    bool done = false;                   // the reader has returned (or thrown)
+    bool stop = false;  // the sink wants no more units
+    std::atomic<bool> stop_seen{false};
+    bool done = false;  // the reader has returned (or thrown)
     read_outcome outcome;
     std::exception_ptr failure;
 };
@@ -45,7 +46,9 @@ class batching_sink : public item_sink {
   public:
     explicit batching_sink(channel& c) : c_(c) {}
 
-    void total(size_t units) override { current()->total = units; }
+    void total(size_t units) override {
+        if (batch* b = current()) b->total = units;
+    }
 
     bool unit(import_item* item) override {
         if (c_.stop_seen.load(std::memory_order_relaxed)) return false;
