@@ -1,6 +1,10 @@
 #include "store/merge_key_map.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace orb::store {
 
@@ -61,9 +65,34 @@ size_t merge_key_map::slot_of(std::string_view key, uint64_t h) const {
     }
 }
 
+merge_key_map::slot_array::~slot_array() {
+    std::free(p);
+}
+
+// A large slot array is put on huge pages where the system grants them: the
+// lookups of a big load land on random slots, and on small pages most of
+// them would miss the address-translation cache as well as the data cache.
+void merge_key_map::slot_array::assign_zero(size_t count) {
+    constexpr size_t huge = size_t{2} << 20;
+    const size_t used = count * sizeof(uint64_t);
+    void* q = nullptr;
+    if (used >= huge) {
+        const size_t bytes = (used + huge - 1) / huge * huge;
+        q = std::aligned_alloc(huge, bytes);
+        if (q) madvise(q, bytes, MADV_HUGEPAGE);
+    } else {
+        q = std::malloc(used);
+    }
+    if (!q) throw std::bad_alloc();
+    std::memset(q, 0, used);
+    std::free(p);
+    p = static_cast<uint64_t*>(q);
+    n = count;
+}
+
 void merge_key_map::grow(size_t slots) {
     if (slots <= slots_.size()) return;
-    slots_.assign(slots, 0);
+    slots_.assign_zero(slots);
     const size_t mask = slots - 1;
     for (size_t n = 0; n < entries_.size(); ++n) {
         size_t i = static_cast<size_t>(entries_[n].hash) & mask;

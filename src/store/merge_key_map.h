@@ -48,7 +48,22 @@ class merge_key_map {
 
     // 0 empty, else the high half of the key's hash over entry index + 1:
     // a slot of another key is passed over without reading its entry.
-    std::vector<uint64_t> slots_;
+    // The slots, zeroed; assign_zero drops the old ones (std::bad_alloc when
+    // memory runs out, as a vector would).
+    struct slot_array {
+        uint64_t* p = nullptr;
+        size_t n = 0;
+        slot_array() = default;
+        slot_array(const slot_array&) = delete;
+        slot_array& operator=(const slot_array&) = delete;
+        ~slot_array();
+        size_t size() const { return n; }
+        bool empty() const { return n == 0; }
+        uint64_t& operator[](size_t i) { return p[i]; }
+        const uint64_t& operator[](size_t i) const { return p[i]; }
+        void assign_zero(size_t count);
+    };
+    slot_array slots_;
     std::vector<entry> entries_;
     std::string keys_;
 };

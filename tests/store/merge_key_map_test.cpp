@@ -13,13 +13,15 @@ namespace {
 using store::merge_key_map;
 using store::merge_known;
 
+// Distinct for every i below 1000003 (a prime), in no order.
 std::string code(int i) {
-    return "K" + std::to_string(i * 7919 % 100003);
+    return "K" + std::to_string(static_cast<long long>(i) * 7919 % 1000003);
 }
 
 TEST(merge_key_map, finds_every_key_it_holds_across_growth) {
-    merge_key_map m;  // no reserve: grows from its smallest size
-    const int n = 20000;
+    // No reserve: grows from its smallest size to slots on huge pages.
+    merge_key_map m;
+    const int n = 150000;
     for (int i = 0; i < n; ++i) {
         ASSERT_EQ(m.find(code(i)), nullptr) << i;
         m.insert(code(i), merge_known{i + 1, static_cast<uint64_t>(i) * 3, 0, 0});
