@@ -282,7 +282,7 @@ struct bulk_merge::impl {
     // their numbers, so the table is read in record order, which is far
     // cheaper than walking the index and fetching each record from it.
     bool load_map(int64_t live) {
-        const bool whole_key = spec.key_length >= key_width;
+        const bool whole_key = key_width > 0 && spec.key_length >= key_width;
         sqlite3_stmt* st = nullptr;
         if (!prepare("SELECT " + key_col + ", " + lookup_columns() + " FROM " + qname +
                          " WHERE _deleted = 0 ORDER BY " + (whole_key ? "" : key_col + ", ") +
@@ -296,7 +296,9 @@ struct bulk_merge::impl {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             std::string_view key(k ? k : "",
                                  k ? static_cast<size_t>(sqlite3_column_bytes(st, 0)) : 0);
-            if (!whole_key || utf8_length(key) > spec.key_length) {
+            // A key of no more bytes than key_length has no more characters either.
+            if (!whole_key ||
+                (key.size() > spec.key_length && utf8_length(key) > spec.key_length)) {
                 prefix = utf8_left(key, spec.key_length);
                 key = prefix;
             }

@@ -13,9 +13,9 @@
 // An update that only changes old_into writes that one field.
 //
 // Lookups: when the file is big against the table, every live key is read
-// once in tag order into memory (prefix of key_length characters -> record);
-// otherwise each lookup is one index probe. Both give the record a seek by
-// tag would find. Deleted records are never found.
+// once into memory (prefix of key_length characters -> the first record in
+// tag order with that prefix); otherwise each lookup is one index probe. Both
+// give the record a seek by tag would find. Deleted records are never found.
 #pragma once
 
 #include <cstdint>
