@@ -4,6 +4,10 @@
 //           list table (tag keys included), its indexes built after;
 //   shell   the sqlite3 program's ".import" of the same rows (TSV) into a
 //           bare table;
+//   table   what the list table itself costs, whoever fills it: the same
+//           rows, already in memory, copied by one INSERT ... SELECT into
+//           the list table (its key columns computed, width checks off, as
+//           during a held bulk load), its indexes built after;
 //   empty   "import cennika" of the file into the empty list;
 //   again   the same file imported again (every item exists).
 // Last line: "import: ratio X (goal <= 1.5)", X the worst empty/floor ratio.
@@ -252,6 +256,55 @@ double floor_seconds(const std::string& dir, const data_set& d, counting_sink& s
     return seconds_since(t0);
 }
 
+// The rows go into a temporary table first (not timed); then one statement
+// copies them into the list table as a bulk load would write them.
+double table_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
+    auto db = fresh(dir, d.table, sink);
+    sqlite3* h = db->internals().db;
+    std::string cols, marks, defs;
+    for (size_t i = 0; i < d.columns.size(); ++i) {
+        const std::string c = "\"" + d.columns[i] + "\"";
+        cols += (i ? ", " : "") + c;
+        marks += i ? ", ?" : "?";
+        defs += (i ? ", " : "") + c + (d.numeric[i] ? " REAL" : " TEXT");
+    }
+    sqlite3_exec(h, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, ("CREATE TEMP TABLE src(" + defs + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, ("INSERT INTO temp.src VALUES (" + marks + ")").c_str(), -1, &st,
+                       nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    for (int x = 1; x <= lines; ++x) {
+        auto r = d.row(x);
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (d.numeric[i])
+                sqlite3_bind_double(st, static_cast<int>(i + 1),
+                                    std::strtod(r[i].c_str(), nullptr));
+            else
+                sqlite3_bind_text(st, static_cast<int>(i + 1), r[i].data(),
+                                  static_cast<int>(r[i].size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+
+    const auto t0 = clock_type::now();
+    db->suspend_tag_indexes(d.table);
+    sqlite3_exec(h, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
+    const std::string copy = "BEGIN; INSERT INTO main.\"" + d.table + "\"(" + cols + ") SELECT " +
+                             cols + " FROM temp.src; COMMIT;";
+    char* err = nullptr;
+    if (sqlite3_exec(h, copy.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "table copy failed: %s\n", err ? err : "?");
+        sqlite3_free(err);
+    }
+    sqlite3_exec(h, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr, nullptr);
+    db->rebuild_tag_indexes(d.table);
+    return seconds_since(t0);
+}
+
 double shell_seconds(const std::string& dir, const data_set& d) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -301,6 +354,7 @@ int main(int argc, char** argv) {
         const data_set d = which == 0 ? n_set(base) : d_set(base);
         const double fl = floor_seconds(base + "/floor", d, sink);
         const double sh = shell_seconds(base + "/shell", d);
+        const double tb = table_seconds(base + "/table", d, sink);
         { auto db = fresh(base + "/list", d.table, sink); }
         const double empty = import_seconds(base + "/list", d, sink);
         const double again = import_seconds(base + "/list", d, sink);
@@ -310,6 +364,10 @@ int main(int argc, char** argv) {
             d.letter.c_str(), fl, sh, empty, empty / fl, again, again / fl);
         std::printf("%s: import %s than sqlite3 .import\n", d.letter.c_str(),
                     empty < sh ? "faster" : "NOT faster");
+        std::printf(
+            "%s: the list table alone (rows in memory, one INSERT ... SELECT, indexes after) "
+            "%.2f s = %.2f x sqlite3 .import; import into empty list = %.2f x that\n",
+            d.letter.c_str(), tb, tb / sh, empty / tb);
         worst = std::max(worst, empty / fl);
         worst_again = std::max(worst_again, again / fl);
         fs::remove(d.file);
@@ -317,6 +375,7 @@ int main(int argc, char** argv) {
         fs::remove_all(base + "/list");
         fs::remove_all(base + "/floor");
         fs::remove_all(base + "/shell");
+        fs::remove_all(base + "/table");
     }
     if (sink.count) std::printf("errors reported: %d\n", sink.count);
     fs::remove_all(base);
