@@ -15,6 +15,7 @@
 #include "store/key_expr.h"
 #include "store/merge_key_map.h"
 #include "store/table.h"
+#include "store/wal_checkpointer.h"
 
 namespace orb::store {
 
@@ -231,6 +232,8 @@ struct bulk_merge::impl {
     std::unique_ptr<table> held;
     bool indexes_suspended = false;
     bool checks_skipped = false;  // the table's CHECKs are off for the held load
+    // Copies the held load's commits into the database file beside it.
+    std::unique_ptr<wal_checkpointer> checkpointer;
     size_t in_batch = 0;
     bool in_tx = false;
     bool broken = false;
@@ -444,6 +447,7 @@ struct bulk_merge::impl {
             indexes_suspended = false;
             ok = db.rebuild_tag_indexes(def.name) && ok;
         }
+        checkpointer.reset();
         held.reset();
         return ok;
     }
@@ -564,6 +568,9 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         if (p->indexes_suspended)
             p->checks_skipped = sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr,
                                              nullptr, nullptr) == SQLITE_OK;
+        // The load's commits are checkpointed beside it rather than inside
+        // every commit (the log kept to about 16 MB of pages).
+        if (p->indexes_suspended) p->checkpointer = wal_checkpointer::start(p->d.db, 4096);
     }
     if (p->use_map && live == 0)
         p->map.reserve(static_cast<size_t>(std::clamp<int64_t>(expected, 0, 4'000'000)));

@@ -363,6 +363,32 @@ TEST_F(bulk_merge_test, a_bulk_load_builds_the_indexes_once_and_leaves_them_righ
     EXPECT_EQ(t->reccount(), 3);
 }
 
+TEST_F(bulk_merge_test, a_held_load_gives_the_container_back_its_automatic_checkpoints) {
+    store::merge_spec s = spec();
+    s.bulk_load = true;
+    s.bulk_threshold = 1;
+    s.batch = 2;
+    t.reset();
+    auto autocheckpoint = [&] { return rows_of("PRAGMA wal_autocheckpoint"); };
+    ASSERT_EQ(rows_of("PRAGMA wal_autocheckpoint=555"), std::vector<std::string>{"555"});
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "dropped");
+        {
+            auto m = store::bulk_merge::start(*db, s, 10);
+            ASSERT_TRUE(m);
+            for (const char* code : {"A", "B", "C", "D", "E"})
+                EXPECT_EQ(merge(*m, pad(code, 10), code, 1, code), merge_outcome::added);
+            if (finished) {
+                ASSERT_TRUE(m->finish());
+            }
+        }
+        EXPECT_EQ(autocheckpoint(), std::vector<std::string>{"555"});
+        EXPECT_EQ(rows_of("SELECT count(*) FROM LISTA"), std::vector<std::string>{"5"});
+        EXPECT_TRUE(sink.reports.empty());
+        ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+    }
+}
+
 TEST_F(bulk_merge_test, a_held_load_still_refuses_what_does_not_fit_and_leaves_the_checks_on) {
     store::merge_spec s = spec();
     s.bulk_load = true;
