@@ -220,6 +220,18 @@ std::unique_ptr<store::database> fresh(const std::string& dir, const std::string
     return db;
 }
 
+// Binds line x's values to an insert of d's columns in column order.
+void bind_row(sqlite3_stmt* st, const data_set& d, int x) {
+    const auto r = d.row(x);
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (d.numeric[i])
+            sqlite3_bind_double(st, static_cast<int>(i + 1), std::strtod(r[i].c_str(), nullptr));
+        else
+            sqlite3_bind_text(st, static_cast<int>(i + 1), r[i].data(),
+                              static_cast<int>(r[i].size()), SQLITE_TRANSIENT);
+    }
+}
+
 double floor_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
     auto db = fresh(dir, d.table, sink);
     sqlite3* h = db->internals().db;
@@ -235,15 +247,7 @@ double floor_seconds(const std::string& dir, const data_set& d, counting_sink& s
     sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     for (int x = 1; x <= lines; ++x) {
-        auto r = d.row(x);
-        for (size_t i = 0; i < r.size(); ++i) {
-            if (d.numeric[i])
-                sqlite3_bind_double(st, static_cast<int>(i + 1),
-                                    std::strtod(r[i].c_str(), nullptr));
-            else
-                sqlite3_bind_text(st, static_cast<int>(i + 1), r[i].data(),
-                                  static_cast<int>(r[i].size()), SQLITE_TRANSIENT);
-        }
+        bind_row(st, d, x);
         if (sqlite3_step(st) != SQLITE_DONE) {
             std::fprintf(stderr, "floor insert failed: %s\n", sqlite3_errmsg(h));
             break;
@@ -275,15 +279,7 @@ double table_seconds(const std::string& dir, const data_set& d, counting_sink& s
                        nullptr);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     for (int x = 1; x <= lines; ++x) {
-        auto r = d.row(x);
-        for (size_t i = 0; i < r.size(); ++i) {
-            if (d.numeric[i])
-                sqlite3_bind_double(st, static_cast<int>(i + 1),
-                                    std::strtod(r[i].c_str(), nullptr));
-            else
-                sqlite3_bind_text(st, static_cast<int>(i + 1), r[i].data(),
-                                  static_cast<int>(r[i].size()), SQLITE_TRANSIENT);
-        }
+        bind_row(st, d, x);
         sqlite3_step(st);
         sqlite3_reset(st);
     }

@@ -57,6 +57,13 @@ list_model::options small_windows() {
     return o;
 }
 
+// Small windows in a row space of at most `most` rows.
+list_model::options capped_windows(int most) {
+    list_model::options o = small_windows();
+    o.most_rows = most;
+    return o;
+}
+
 std::string cell(const list_model& m, int row, int col = 0) {
     return m.data(m.index(row, col)).toString().toStdString();
 }
@@ -142,16 +149,24 @@ TEST(list_model, found_item_gets_its_row) {
     }
 }
 
+// A list of 3,000 items in a row space of at most 400 rows.
+struct capped_list {
+    static constexpr int n = 3000;
+    model_env env{n};
+    list_model::options o = capped_windows(400);
+    list_model m{o, nullptr};
+    capped_list() { m.bind(env.t, find_list_type("X"), "PLN", env.zmm); }
+};
+
 // A list with more records than the row space may hold: the rows are capped,
 // the view keeps no more rows than that, and the ends, jumps, scrolling and
 // found items still show the right records.
 TEST(list_model, row_space_of_a_list_past_the_cap) {
-    const int n = 3000;
-    model_env env(n);
-    list_model::options o = small_windows();
-    o.most_rows = 400;
-    list_model m(o, nullptr);
-    m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
+    capped_list c;
+    const int n = capped_list::n;
+    model_env& env = c.env;
+    list_model& m = c.m;
+    const list_model::options& o = c.o;
     ASSERT_TRUE(m.is_virtual());
     EXPECT_EQ(m.rowCount(), 400);
     QTableView view;
@@ -189,12 +204,8 @@ TEST(list_model, row_space_of_a_list_past_the_cap) {
 // up from a jump into the middle, keeps the order and always arrives at the
 // list's ends: the last row shows the last record, row 0 the first.
 TEST(list_model, scrolling_past_the_cap_reaches_the_ends) {
-    const int n = 3000;
-    model_env env(n);
-    list_model::options o = small_windows();
-    o.most_rows = 400;
-    list_model m(o, nullptr);
-    m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
+    capped_list c;
+    list_model& m = c.m;
     ASSERT_TRUE(m.is_virtual());
     std::string previous;
     for (int r = 0; r < m.rowCount(); ++r) {
@@ -203,7 +214,7 @@ TEST(list_model, scrolling_past_the_cap_reaches_the_ends) {
         ASSERT_LT(previous, c) << r;
         previous = c;
     }
-    EXPECT_EQ(cell(m, m.rowCount() - 1), code_of(n - 1));
+    EXPECT_EQ(cell(m, m.rowCount() - 1), code_of(capped_list::n - 1));
 
     m.refresh();
     const int middle = m.rowCount() / 2;
