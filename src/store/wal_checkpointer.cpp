@@ -89,9 +89,10 @@ int wal_checkpointer::on_commit(void* self, sqlite3*, const char* schema, int fr
     const uint64_t ticket = ++c->asked_;
     c->wake_.notify_one();
     if (frames < c->bound_) return SQLITE_OK;
-    c->done_.wait_for(lk, k_wait, [&] {
-        return c->stop_ || (c->finished_ >= ticket && (!c->last_ok_ || c->backfilled_ >= frames));
-    });
+    // One pass that began after this commit copies all of it, unless a
+    // reader of another connection still needs older pages; either way the
+    // wait is one checkpoint, as the automatic one inside the commit was.
+    c->done_.wait_for(lk, k_wait, [&] { return c->stop_ || c->finished_ >= ticket; });
     return SQLITE_OK;
 }
 
@@ -102,13 +103,11 @@ void wal_checkpointer::run() {
         if (stop_) return;
         const uint64_t ticket = asked_;
         lk.unlock();
-        int log = -1, copied = -1;
-        const int rc =
-            sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+        // A busy or failed pass copies less; the pages stay in the log, where
+        // the next pass or the final checkpoint finds them.
+        sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lk.lock();
         finished_ = ticket;
-        last_ok_ = rc == SQLITE_OK;
-        if (last_ok_) backfilled_ = copied;
         done_.notify_all();
     }
 }

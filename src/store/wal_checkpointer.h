@@ -4,8 +4,8 @@
 // of inside the writer's commits. While it runs, the writer's automatic
 // checkpoints are off; the log is still kept short: after a commit that
 // leaves it at least bound_frames long, the writer waits (a second at most)
-// until the checkpointer has copied it, so that its next transaction starts
-// the log from the beginning again.
+// for one pass of the checkpointer over it, so that its next transaction can
+// start the log from the beginning again.
 //
 // Durability does not change: a checkpoint copies only committed pages, and
 // the second connection syncs as the container's connections do.
@@ -49,9 +49,7 @@ class wal_checkpointer {
     std::condition_variable wake_, done_;
     bool stop_ = false;
     uint64_t asked_ = 0;     // checkpoints asked for (one per commit)
-    uint64_t finished_ = 0;  // checkpoints finished that were asked for
-    int backfilled_ = 0;     // frames the last checkpoint left copied
-    bool last_ok_ = true;    // the last checkpoint ran (not busy, not failed)
+    uint64_t finished_ = 0;  // the last ask a finished pass began after
 };
 
 }  // namespace orb::store
