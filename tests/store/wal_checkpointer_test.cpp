@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -82,6 +83,30 @@ TEST_F(wal_checkpointer_test, keeps_the_log_short_and_leaves_every_commit_in_the
     const auto mid = counts.find('|');
     EXPECT_EQ(counts.substr(0, mid), counts.substr(mid + 1)) << ckpt;
     sqlite3_close(other);
+}
+
+TEST_F(wal_checkpointer_test, a_reader_holding_old_pages_does_not_hold_up_every_commit) {
+    commit_many(1);
+    // Another connection in the middle of a read: the pages its snapshot
+    // needs cannot be copied over, so the log cannot start again.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((dir.path() / "CEN.db").c_str(), &reader, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(row(reader, "SELECT count(*) FROM t"), "10");
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        auto c = store::wal_checkpointer::start(h, 64);
+        ASSERT_TRUE(c);
+        commit_many(40);  // all but the first few commits end past the bound
+    }
+    // Each commit waits for one pass at most, never for the time limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_EQ(row(reader, "SELECT count(*) FROM t"), "10");  // its snapshot still holds
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    EXPECT_EQ(row(reader, "SELECT count(*) FROM t"), "410");
+    sqlite3_close(reader);
 }
 
 TEST_F(wal_checkpointer_test, a_database_without_a_log_gets_none) {
