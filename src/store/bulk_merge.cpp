@@ -445,6 +445,7 @@ struct bulk_merge::impl {
         }
         if (indexes_suspended) {
             indexes_suspended = false;
+            if (checkpointer) checkpointer->stop_bounding();
             ok = db.rebuild_tag_indexes(def.name) && ok;
         }
         checkpointer.reset();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace orb::store {
@@ -80,6 +81,11 @@ wal_checkpointer::~wal_checkpointer() {
     // checkpoint would have copied it.
     if (writer_ && autocheckpoint_before_ > 0)
         sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void wal_checkpointer::stop_bounding() {
+    std::lock_guard<std::mutex> lk(m_);
+    bound_ = std::numeric_limits<int>::max();
 }
 
 int wal_checkpointer::on_commit(void* self, sqlite3*, const char* schema, int frames) {

@@ -32,6 +32,9 @@ class wal_checkpointer {
     // its automatic checkpoints.
     static std::unique_ptr<wal_checkpointer> start(sqlite3* writer, int bound_frames);
     ~wal_checkpointer();
+    // From now on no commit waits: for the last, big transactions of a load
+    // (index builds), whose pages are then copied while the next one runs.
+    void stop_bounding();
     wal_checkpointer(const wal_checkpointer&) = delete;
     wal_checkpointer& operator=(const wal_checkpointer&) = delete;
 
