@@ -4,24 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/error_sink.h"
+#include "orders/current_order.h"
 #include "store/database.h"
 
 namespace orb::pricelist {
 namespace {
-
-store::table_def zm() {
-    return {"ZM",
-            {{"KOD_PROD", 'C', 20, 0},
-             {"NAZWA", 'C', 50, 0},
-             {"JEDN_MIARY", 'C', 6, 0},
-             {"CENA", 'N', 12, 2},
-             {"VAT", 'N', 6, 2},
-             {"ILOSC", 'N', 12, 2},
-             {"TIME_REJ", 'T', 8, 0},
-             {"PRIOR", 'C', 1, 0},
-             {"INDEKS", 'N', 8, 0}},
-            {}};
-}
 
 TEST(ref_zam, no_order_open_shows_zero_totals) {
     EXPECT_EQ(ref_zam(nullptr),
@@ -31,7 +18,7 @@ TEST(ref_zam, no_order_open_shows_zero_totals) {
 TEST(ref_zam, lines_totals_and_deleted_lines) {
     null_error_sink errors;
     auto db = store::database::open_memory(errors);
-    ASSERT_TRUE(db && db->create_table(zm()));
+    ASSERT_TRUE(db && db->create_table(orders::zm_def()));
     auto t = db->open("ZM", store::access::exclusive);
     ASSERT_TRUE(t);
     ASSERT_TRUE(t->append({{"KOD_PROD", std::string("  AB-1")},
