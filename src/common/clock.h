@@ -16,10 +16,16 @@ struct date_time {
 };
 
 class clock_source {
-public:
+  public:
     virtual ~clock_source() = default;
     // The local date and time now.
     virtual date_time now() const = 0;
+    // Today's date, its time of day zero.
+    date_time today() const {
+        date_time t = now();
+        t.hour = t.minute = t.second = 0;
+        return t;
+    }
     // Milliseconds since an arbitrary start, for intervals; never goes back.
     virtual long long monotonic_ms() const = 0;
 };
@@ -29,7 +35,7 @@ std::unique_ptr<clock_source> make_system_clock();
 
 // A clock that shows a fixed time until moved; for tests.
 class fixed_clock : public clock_source {
-public:
+  public:
     explicit fixed_clock(date_time t) : now_(t) {}
     date_time now() const override { return now_; }
     long long monotonic_ms() const override { return mono_ms_; }
@@ -37,7 +43,7 @@ public:
     // Moves both the wall clock (seconds, normalised) and the monotonic clock.
     void advance_seconds(long long s);
 
-private:
+  private:
     date_time now_;
     long long mono_ms_ = 0;
 };

@@ -28,8 +28,7 @@ games1::games1(const clock_source& clock, QWidget* parent) : QDialog(parent), cl
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(true);
 
-    date_time today = clock_.now();
-    today.hour = today.minute = today.second = 0;
+    const date_time today = clock_.today();
 
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel("Dla osoby urodzonej:", this));

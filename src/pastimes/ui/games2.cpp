@@ -27,12 +27,6 @@ const char* const bar_names[3] = {"bar_f", "bar_p", "bar_i"};
 
 constexpr int bar_height = 22;
 
-date_time today_of(const clock_source& clock) {
-    date_time t = clock.now();
-    t.hour = t.minute = t.second = 0;
-    return t;
-}
-
 }  // namespace
 
 games2::games2(const clock_source& clock, QWidget* parent) : QDialog(parent), clock_(clock) {
@@ -41,7 +35,7 @@ games2::games2(const clock_source& clock, QWidget* parent) : QDialog(parent), cl
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(true);
 
-    const date_time today = today_of(clock_);
+    const date_time today = clock_.today();
     const date_time b1 = add_days(today, -10);
     const date_time b2 = add_days(today, -20);
 
@@ -104,12 +98,12 @@ games2::games2(const clock_source& clock, QWidget* parent) : QDialog(parent), cl
 void games2::recompute_if_valid() {
     const auto b1 = field_date(first_);
     const auto b2 = field_date(second_);
-    if (!b1 || !b2 || !pow_dates_ok(*b1, *b2, today_of(clock_))) return;
+    if (!b1 || !b2 || !pow_dates_ok(*b1, *b2, clock_.today())) return;
     show_result(*b1, *b2);
 }
 
 void games2::show_result(const date_time& b1, const date_time& b2) {
-    const auto r = draw_pow(b1, b2, today_of(clock_));
+    const auto r = draw_pow(b1, b2, clock_.today());
     for (size_t c = 0; c < 3; ++c) {
         captions_[c]->setText(QString::fromStdString(r[c].caption));
         bars_[c]->setGeometry(0, 0, std::max(0, r[c].bar_width), bar_height);
