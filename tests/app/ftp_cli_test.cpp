@@ -12,23 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using orb::test::cli_result;
-using orb::test::ftp_profile_source;
 using orb::test::ftp_server;
 using orb::test::run_cli_in;
 using orb::test::temp_dir;
 
-struct ftp_folders {
-    temp_dir start, data;
-    explicit ftp_folders(int port, const std::string& password = ftp_server::password) {
-        const std::string source = ftp_profile_source(port, "/kat/", password);
-        const auto path = start.write("source.json", source);
-        const cli_result r = cli({"profile", "issue", path.string()});
-        if (r.exit_code != 0) ADD_FAILURE() << "profile issue failed: " << r.err;
-    }
-    cli_result cli(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--data", data.str()});
-        return run_cli_in(start.str(), args);
-    }
+struct ftp_folders : orb::test::profiled_folders {
+    explicit ftp_folders(int port, const std::string& password = ftp_server::password)
+        : profiled_folders(port, "/kat/", false, password) {}
 };
 
 TEST(ftp_cli, probe_list_get_put_del_against_the_profile_server) {

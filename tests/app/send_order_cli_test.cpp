@@ -13,18 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using orb::test::cli_result;
-using orb::test::ftp_profile_source;
 using orb::test::ftp_server;
-using orb::test::run_cli_in;
 using orb::test::temp_dir;
 
-struct order_data {
-    temp_dir start, data;
-    explicit order_data(int port) {
-        const std::string source = ftp_profile_source(port, "/kat/");
-        const auto path = start.write("source.json", source);
-        expect_ok(cli({"profile", "issue", path.string()}));
-        expect_ok(cli({"verify"}));
+struct order_data : orb::test::profiled_folders {
+    explicit order_data(int port) : profiled_folders(port, "/kat/", true) {
         // Order 7 registered twice (the second registration is the one sent),
         // order 8 once.
         add_order("7", "2012.03.02", "2012.03.02 09:05:03", "2.5", "12.34");
@@ -39,10 +32,6 @@ struct order_data {
                        "PRIOR=S", "INDEKS=5"}));
     }
     static void expect_ok(const cli_result& r) { EXPECT_EQ(r.exit_code, 0) << r.err; }
-    cli_result cli(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--data", data.str()});
-        return run_cli_in(start.str(), args);
-    }
     std::string sent_column() const {
         return cli({"list", "ZAM_ARCH", "--fields", "NUM_EWID,TIME_REJ,TIME_WYS,RODZ_WYS"}).out;
     }

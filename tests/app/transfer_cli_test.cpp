@@ -16,25 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using orb::test::cli_result;
-using orb::test::ftp_profile_source;
 using orb::test::ftp_server;
-using orb::test::run_cli_in;
 using orb::test::temp_dir;
 
-struct transfer_folders {
-    temp_dir start, data;
-    explicit transfer_folders(int port) {
-        const std::string source = ftp_profile_source(port, "dane/");
-        const auto path = start.write("source.json", source);
-        const cli_result r = cli({"profile", "issue", path.string()});
-        if (r.exit_code != 0) ADD_FAILURE() << "profile issue failed: " << r.err;
-        const cli_result v = cli({"verify"});
-        if (v.exit_code != 0) ADD_FAILURE() << "verify failed: " << v.err;
-    }
-    cli_result cli(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--data", data.str()});
-        return run_cli_in(start.str(), args);
-    }
+struct transfer_folders : orb::test::profiled_folders {
+    explicit transfer_folders(int port) : profiled_folders(port, "dane/", true) {}
 };
 
 constexpr const char* k_closing = "Gotowe... | Zakończono transfer plików i aktualizację...";
