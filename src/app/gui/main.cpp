@@ -6,11 +6,13 @@
 
 #include "app/gui/forms.h"
 #include "app/gui/screens.h"
+#include "shell/ui/toolkit_translations.h"
 #include "shell/ui/w_cen.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orb-tarif"));
+    orb::shell::ui::load_toolkit_translations(app);
     orb::shell::shell_options opts;
     opts.forms = orb::gui::program_forms();
     return orb::shell::w_cen(std::move(opts), orb::gui::register_screens);

@@ -1,19 +1,15 @@
 // The quantity cell editor.
 #include "orders/ui/quantity_delegate.h"
 
-#include <QDoubleSpinBox>
-#include <QLocale>
+#include "orders/ui/decimal_spin_box.h"
 
 namespace orb::orders::ui {
 
 QWidget* quantity_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                          const QModelIndex&) const {
-    auto* e = new QDoubleSpinBox(parent);
-    e->setLocale(QLocale::c());
+    auto* e = new decimal_spin_box(parent);
     e->setDecimals(2);
     e->setRange(0, 999999999.99);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setAlignment(Qt::AlignRight);
     e->setFrame(false);
     return e;
 }

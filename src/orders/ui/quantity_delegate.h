@@ -1,5 +1,5 @@
-// The editor of a quantity cell: two decimals with a decimal point, 0 up to
-// what a 12,2 field holds, no spin arrows.
+// The editor of a quantity cell: two decimals with a decimal comma (a point
+// taken as well), 0 up to what a 12,2 field holds, no spin arrows.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -1,17 +1,16 @@
 // The add-to-order form.
 #include "orders/ui/zam_dod_form.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "orders/current_order.h"
+#include "orders/ui/decimal_spin_box.h"
 #include "orders/ui/form_text.h"
 
 namespace orb::orders::ui {
@@ -41,13 +40,10 @@ zam_dod_form::zam_dod_form(shell::context& ctx, item_args item, QWidget* parent)
     brutto_ = shown(masked(item_.gross, "999,999.99"), 11);
     for (auto* e : {vat_, netto_, brutto_}) e->setAlignment(Qt::AlignRight);
 
-    ilosc_ = new QDoubleSpinBox;
-    ilosc_->setLocale(QLocale::c());
+    ilosc_ = new decimal_spin_box;
     ilosc_->setDecimals(2);
     ilosc_->setRange(0, 9999.99);
     ilosc_->setValue(1);
-    ilosc_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    ilosc_->setAlignment(Qt::AlignRight);
 
     dodaj_ = new QPushButton(QStringLiteral("Dodaj do zamówienia"));
     rezygnacja_ = new QPushButton(QStringLiteral("Rezygnacja"));

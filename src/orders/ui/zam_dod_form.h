@@ -1,8 +1,8 @@
 // The add-to-order form: modal, centred, caption "Dodaj do zamówienia". It
 // shows the item read-only and out of the tab order ("Nazwa", "Oznaczenie",
 // "Jedn.m.", "VAT:" with "%", "Cena sprz.netto" and "Cena sprz.brutto" with
-// "zł"), takes "Ilość" (0 .. 9999.99, two decimals, preset to 1 and
-// selected on entry) and on "Dodaj do zamówienia" adds the line to ZM and
+// "zł"), takes "Ilość" (0 .. 9999.99, two decimals typed with a comma or a
+// point, preset to 1 and selected on entry) and on "Dodaj do zamówienia" adds the line to ZM and
 // rewrites the workbook of the item's type, then closes. With ZM not open
 // the button does nothing and the form stays open. "Rezygnacja" and Esc
 // close it without adding.
@@ -10,9 +10,9 @@
 
 #include <QDialog>
 
+#include "orders/ui/decimal_spin_box.h"
 #include "orders/ui/order_forms.h"
 
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 
@@ -23,7 +23,7 @@ class zam_dod_form : public QDialog {
   public:
     zam_dod_form(shell::context& ctx, item_args item, QWidget* parent = nullptr);
 
-    QDoubleSpinBox* pole_ilosc() const { return ilosc_; }
+    decimal_spin_box* pole_ilosc() const { return ilosc_; }
     QLineEdit* pole_nazwa() const { return nazwa_; }
     QLineEdit* pole_oznaczenie() const { return kod_; }
     QLineEdit* pole_jedn() const { return jedn_; }
@@ -48,7 +48,7 @@ class zam_dod_form : public QDialog {
     QLineEdit* vat_ = nullptr;
     QLineEdit* netto_ = nullptr;
     QLineEdit* brutto_ = nullptr;
-    QDoubleSpinBox* ilosc_ = nullptr;
+    decimal_spin_box* ilosc_ = nullptr;
     QPushButton* dodaj_ = nullptr;
     QPushButton* rezygnacja_ = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/decimal_input.h"
 #include "orders/current_order.h"
 #include "pricelist/import_cennika.h"
 #include "pricelist/screen_prompt.h"
@@ -47,15 +48,13 @@ QString paint(const QColor& c) {
 
 QString number_text(double v) {
     return v == double(static_cast<long long>(v)) ? QString::number(static_cast<long long>(v))
-                                                  : qs(two_decimals(v));
+                                                  : qs(decimal_edit_text(v, 2));
 }
 
+// A detail field's number as the dealer types it (decimal comma or point);
+// 0 while the text is no number.
 double field_number(const QLineEdit* f) {
-    QString t = f->text().trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0;
+    return parse_decimal(ss(f->text()), -1, true).value_or(0);
 }
 
 // While an import runs its progress texts go to the screen's progress label;
@@ -115,6 +114,7 @@ void cen_zew::build() {
     szukaj_ = new QLineEdit(this);
     szukaj_->setObjectName(QStringLiteral("pole_szukaj"));
     szukaj_->setMinimumWidth(220);
+    szukaj_->installEventFilter(this);  // Down moves into the grid
     top->addWidget(szukaj_);
     for (int n = 0; n <= 4; ++n) {
         lists_[n] = new QPushButton(
@@ -132,6 +132,10 @@ void cen_zew::build() {
     grid_->setModel(model_);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setMinimumHeight(260);
+    // Tab leaves the grid for the next control; Enter on a row adds the item
+    // to the order as a double click does (eventFilter).
+    grid_->setTabKeyNavigation(false);
+    grid_->installEventFilter(this);
     root->addWidget(grid_, 1);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -225,16 +229,18 @@ void cen_zew::build() {
         b->setAutoDefault(false);
         return b;
     };
-    import_ = button("import cennika");
-    opcje_ = button("opcje");
-    kursy_ = button("Tabela kursów");
-    biezace_ = button("Bieżące zamówienie");
-    archiwum_ = button("Archiwum zamówień");
-    transfer_ = button("Pobierz / Wyślij dane");
+    // Access letters: none of P, S, N, K, the keys that reach the main menu
+    // from this screen.
+    import_ = button("&import cennika");
+    opcje_ = button("&opcje");
+    kursy_ = button("&Tabela kursów");
+    biezace_ = button("&Bieżące zamówienie");
+    archiwum_ = button("&Archiwum zamówień");
+    transfer_ = button("Pobierz / Wyślij &dane");
     transfer_->setToolTip(
         QStringLiteral("Transfer katalogu towarów, zamówień i plików z fakturami zakupu"));
-    zapytanie_ = button("Wyślij zapytanie");
-    koniec_ = button("Koniec pracy");
+    zapytanie_ = button("Wyślij &zapytanie");
+    koniec_ = button("Koniec p&racy");
     buttons->addWidget(import_, 0, 0);
     buttons->addWidget(opcje_, 0, 1);
     buttons->addWidget(biezace_, 1, 0);
@@ -272,6 +278,9 @@ void cen_zew::open_screen() {
         lists_[n]->setVisible(b[n].shown);
         lists_[n]->setEnabled(b[n].enabled);
         lists_[n]->setText(qs(b[n].caption));
+        // Alt+0 .. Alt+4 press the list buttons (their captions are the
+        // dealer's own names, which carry no access letter).
+        lists_[n]->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n)));
     }
     opcje_->setEnabled(ctx_.has_status);
     last_stamp_ = ctx_.settings.text("akt_uzup");
@@ -372,7 +381,7 @@ void cen_zew::show_details(const record_fields& f) {
     jedn_->setText(qs(f.jedn_m));
     pkwiu_->setText(qs(f.pkwiu));
     vat_->setText(number_text(f.vat));
-    netto_->setText(qs(two_decimals(f.net)));
+    netto_->setText(qs(decimal_edit_text(f.net, 2)));
     update_gross();
 }
 
@@ -443,6 +452,7 @@ void cen_zew::run_import() {
             import_cennika(ctx_, n);
     }
     postep_->hide();
+    if (ctx_.note) ctx_.note->wait_clear();  // however the import ended
     set_pole_num(n);
 }
 
@@ -455,6 +465,7 @@ void cen_zew::run_transfer() {
         hooks_.transfer(ctx_, this);
     else
         n = transfer_data(ctx_, transfer_request{n, last_stamp_}).pole_num;
+    if (ctx_.note) ctx_.note->wait_clear();  // however the transfer ended
     set_pole_num(n);
 }
 
@@ -506,6 +517,27 @@ void cen_zew::closeEvent(QCloseEvent* e) {
 }
 
 bool cen_zew::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool plain = !(k->modifiers() & ~Qt::KeypadModifier);
+        if (watched == grid_ && plain &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const QModelIndex i = grid_->currentIndex();
+            if (i.isValid() && model_->go_row(i.row())) {
+                pole_ref();
+                add_to_order();
+            }
+            return true;
+        }
+        if (watched == szukaj_ && plain && k->key() == Qt::Key_Down) {
+            // Into the grid on the item the search found; the row becomes
+            // the current record, as a row change in the grid does.
+            grid_->setFocus(Qt::TabFocusReason);
+            const QModelIndex i = grid_->currentIndex();
+            if (i.isValid() && model_->go_row(i.row())) pole_ref();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (watched == lab_ozn_) {

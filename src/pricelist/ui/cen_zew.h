@@ -12,6 +12,12 @@
 // missing "opcje", import, transfer or rebuild_order hook falls back to the
 // settings form, import_cennika, transfer_data and load_current_order.
 //
+// Keys: Enter on a grid row adds the item to the order as a double click
+// does; Tab leaves the grid; Down in the search box moves into the grid on
+// the found item; Alt+0 .. Alt+4 press the list buttons, and the other
+// buttons have access letters other than P, S, N and K, which reach the
+// main menu from here.
+//
 // Lifecycle: the window deletes itself when closed (Esc, the title bar,
 // "opcje" saved, "Koniec pracy"); it empties its grid before any table
 // under it closes. Every time it becomes the active window it runs the

@@ -54,15 +54,19 @@ command_line_form::command_line_form(orb::shell::context& ctx, QWidget* parent)
     resize(720, 420);
 
     connect(bt_wykonaj_, &QPushButton::clicked, this, &command_line_form::wykonaj);
-    // Enter in the field runs the line; the event stops here, so the
-    // drop-down does not act on it as well.
+    // Enter (Return or the keypad's Enter) in the field runs the line. The
+    // key reaches the combo box, which hands it to its line edit directly,
+    // so both are watched; the event stops here, so the drop-down does not
+    // act on it as well.
+    pole_polecenie_->installEventFilter(this);
     pole_polecenie_->lineEdit()->installEventFilter(this);
     connect(bt_koniec_, &QPushButton::clicked, this, &QDialog::reject);
     pole_polecenie_->setFocus();
 }
 
 bool command_line_form::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == pole_polecenie_->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((watched == pole_polecenie_ || watched == pole_polecenie_->lineEdit()) &&
+        e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             wykonaj();

@@ -1,7 +1,9 @@
 // The main window's menu strip.
 #include "shell/ui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,9 +24,14 @@ QString u(const std::string& s) {
 
 const std::string version = std::string(ap_name) + " " + ap_ver;
 
-// A pop-up whose items' shortcuts answer while it is open. Qt would treat
-// keys shared by several items as ambiguous and run none; here the first
-// enabled item with the key runs, and an item with a sub-pop-up opens it.
+const char* const key_property = "orb_item_key";
+
+// A pop-up whose items' shortcuts answer while it is open. The keys are not
+// given to Qt as shortcuts: Qt would see the keys shared by several items
+// (Alt+S, Alt+Z) and an item's key equal to a pad's access letter (Alt+P)
+// as ambiguous whenever the menu bar holds the focus, and run none. Here
+// the first enabled item with the key runs, and an item with a sub-pop-up
+// opens it.
 class shortcut_menu : public QMenu {
   public:
     using QMenu::QMenu;
@@ -35,7 +42,8 @@ class shortcut_menu : public QMenu {
         if (!(e->modifiers() & Qt::AltModifier)) return nullptr;
         QKeySequence pressed(e->keyCombination());
         for (QAction* a : actions())
-            if (a->isEnabled() && !a->isSeparator() && a->shortcut() == pressed) return a;
+            if (a->isEnabled() && !a->isSeparator() && main_window::item_key(a) == pressed)
+                return a;
         return nullptr;
     }
 
@@ -74,12 +82,17 @@ class shortcut_menu : public QMenu {
     }
 };
 
-// Item shortcuts are shown in the pop-up and handled by shortcut_menu; in
-// widget context they never fire from elsewhere in the window.
+// An item's key is shown beside its prompt (the text after a tab) and
+// handled by shortcut_menu only.
+void set_item_key(QAction* a, const char* key) {
+    const QKeySequence seq(QString::fromLatin1(key));
+    a->setProperty(key_property, seq);
+    a->setText(a->text() + QLatin1Char('\t') + seq.toString(QKeySequence::NativeText));
+}
+
 QAction* item(QMenu* m, const char* prompt, const char* key, const std::string& tip) {
     QAction* a = m->addAction(QString::fromUtf8(prompt));
-    a->setShortcut(QKeySequence(QString::fromLatin1(key)));
-    a->setShortcutContext(Qt::WidgetShortcut);
+    set_item_key(a, key);
     a->setStatusTip(u(tip));
     return a;
 }
@@ -99,6 +112,7 @@ main_window::main_window(QWidget* parent) : QMainWindow(parent) {
         if (clock_text_) clock_label_->setText(u(clock_text_()));
     });
     setMinimumSize(min_window_width, min_window_height);
+    qApp->installEventFilter(this);
 }
 
 main_window::~main_window() = default;
@@ -156,8 +170,7 @@ void main_window::build_menu() {
     verify_ = new shortcut_menu(QString::fromUtf8("&Weryfikacja struktury programu"), tools_);
     verify_->setObjectName(QStringLiteral("pop_verify"));
     QAction* verify_item = tools_->addMenu(verify_);
-    verify_item->setShortcut(QKeySequence(QStringLiteral("Alt+W")));
-    verify_item->setShortcutContext(Qt::WidgetShortcut);
+    set_item_key(verify_item, "Alt+W");
     verify_item->setStatusTip(u("Sprawdzenie wewnętrznej struktury przechowywanych informacji"));
     connect(item(verify_, "&Struktura baz danych", "Alt+S", ""), &QAction::triggered, this,
             [this] { run(actions_.check_sys); });
@@ -166,8 +179,7 @@ void main_window::build_menu() {
     games_ = new shortcut_menu(QString::fromUtf8("&Rozrywka"), verify_);
     games_->setObjectName(QStringLiteral("pop_games"));
     QAction* games_item = verify_->addMenu(games_);
-    games_item->setShortcut(QKeySequence(QStringLiteral("Alt+R")));
-    games_item->setShortcutContext(Qt::WidgetShortcut);
+    set_item_key(games_item, "Alt+R");
     connect(item(games_, "&Biorytmy", "Alt+B", ""), &QAction::triggered, this,
             [this] { run(actions_.game1); });
     connect(item(games_, "&Powinowactwa", "Alt+P", ""), &QAction::triggered, this,
@@ -176,6 +188,49 @@ void main_window::build_menu() {
     end_ = pad("&Koniec", "Alt+K", "Koniec pracy - powrót do systemu operacyjnego", "pad_end");
     connect(item(end_, "&Zakończenie pracy programu", "Alt+Z", ""), &QAction::triggered, this,
             [this] { run(actions_.end_full); });
+}
+
+QKeySequence main_window::item_key(const QAction* a) {
+    return a->property(key_property).value<QKeySequence>();
+}
+
+QString main_window::item_prompt(const QAction* a) {
+    return a->text().section(QLatin1Char('\t'), 0, 0);
+}
+
+QMenu* main_window::pad_of_key(const QKeyEvent* e) const {
+    const int mods = int(e->modifiers() & ~Qt::KeypadModifier);
+    if (e->key() == Qt::Key_F10 && mods == 0) return program_;
+    if (mods != int(Qt::AltModifier)) return nullptr;
+    switch (e->key()) {
+        case Qt::Key_S:
+        case Qt::Key_P:
+            return program_;
+        case Qt::Key_N:
+            return tools_;
+        case Qt::Key_K:
+            return end_;
+        default:
+            return nullptr;
+    }
+}
+
+bool main_window::eventFilter(QObject* watched, QEvent* e) {
+    // The pads' keys and F10 pressed in a work screen (a modeless window of
+    // the program other than this strip, with no modal form or pop-up
+    // open) open the pad here. Keys the screen itself binds come first:
+    // its shortcuts are served before the key press arrives.
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    QMenu* pad = pad_of_key(static_cast<QKeyEvent*>(e));
+    if (!pad || !isVisible()) return false;
+    QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top == this || qobject_cast<QMenu*>(top) || qobject_cast<QDialog*>(top) || top->isModal() ||
+        QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    raise();
+    activateWindow();
+    menuBar()->setActiveAction(pad->menuAction());
+    return true;
 }
 
 window_geometry main_window::geometry_now() const {

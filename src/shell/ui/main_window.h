@@ -8,7 +8,9 @@
 // Shortcuts: a pad's shortcut opens its pop-up from anywhere in the window;
 // an item's shortcut (shown beside it) works while its pop-up is open, and
 // where several items of one pop-up share a key, the first of them answers.
-// Access letters are the underlined letters.
+// Access letters are the underlined letters. From a work screen (any
+// modeless window of the program) the pads' keys Alt+S / Alt+P, Alt+N and
+// Alt+K, and F10 for "Program", bring this window forward with the pad open.
 #pragma once
 
 #include <QMainWindow>
@@ -17,6 +19,9 @@
 
 #include "shell/startup.h"
 
+class QAction;
+class QKeyEvent;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -51,16 +56,22 @@ class main_window : public QMainWindow {
     QMenu* pop_verify() const { return verify_; }
     QMenu* pop_games() const { return games_; }
 
+    // An item's shortcut (shown after its prompt) and its prompt alone.
+    static QKeySequence item_key(const QAction* a);
+    static QString item_prompt(const QAction* a);
+
     // Geometry as top, left (of the frame), height, width (of the client area).
     window_geometry geometry_now() const;
     void apply_geometry(const window_geometry& g);
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void build_menu();
     void run(const std::function<void()>& f);
+    QMenu* pad_of_key(const QKeyEvent* e) const;
     QMenu* program_ = nullptr;
     QMenu* tools_ = nullptr;
     QMenu* end_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
@@ -86,7 +87,9 @@ QString display_text(const std::string& text) {
 }
 
 qt_notifier::qt_notifier() = default;
-qt_notifier::~qt_notifier() = default;
+qt_notifier::~qt_notifier() {
+    delete wait_.data();
+}
 
 void qt_notifier::set_parent(QWidget* parent) {
     parent_ = parent;
@@ -98,11 +101,33 @@ void qt_notifier::set_progress_label(QLabel* label) {
     progress_ = label;
 }
 
+QWidget* qt_notifier::window_in_use() const {
+    // The modal form on top, or else the active window; the strip when the
+    // program has no active window of its own (or only the waiting text).
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (w && w == wait_.data()) w = wait_->parentWidget();  // it sits on the window in use
+    if (w && ((w->windowFlags() & Qt::WindowType_Mask) == Qt::Popup || !w->isVisible()))
+        w = nullptr;
+    if (!w && parent_ && parent_->isVisible()) w = parent_.data();
+    return w;
+}
+
 msg_answer qt_notifier::message(const std::string& title, const std::string& text, msg_icon icon,
                                 msg_buttons buttons, int timeout_ms) {
+    // The box belongs to the window in use: centred on it and modal; the
+    // keyboard goes back where it was when the box closes.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(box_icon(icon), display_text(title), display_text(text), box_buttons(buttons),
-                    parent_.data());
+                    window_in_use());
     box.setObjectName(QStringLiteral("orb_message_box"));
+    if (QWidget* owner = box.parentWidget()) {
+        // Centred on the window in use at its final size.
+        box.ensurePolished();
+        box.layout()->activate();
+        box.adjustSize();
+        box.move(owner->frameGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
+    }
     bool timed_out = false;
     QTimer timer;
     if (timeout_ms > 0) {
@@ -114,6 +139,10 @@ msg_answer qt_notifier::message(const std::string& title, const std::string& tex
         timer.start(timeout_ms);
     }
     box.exec();
+    if (focus && focus->isVisible()) {
+        focus->window()->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
     if (timed_out) return msg_answer::timed_out;
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked) return refusal(buttons);
@@ -121,33 +150,34 @@ msg_answer qt_notifier::message(const std::string& title, const std::string& tex
 }
 
 void qt_notifier::wait(const std::string& text) {
+    // A frameless tool window of the window in use: shown without taking
+    // the focus, so the operation that runs under it keeps the keyboard, and
+    // above that window only, not above every other program.
+    QWidget* owner = window_in_use();
+    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     if (!wait_) {
-        // A frameless tool window: shown without taking the focus, so the
-        // operation that runs under it keeps the keyboard.
-        wait_ = std::make_unique<QFrame>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
-                                                      Qt::WindowStaysOnTopHint |
-                                                      Qt::WindowDoesNotAcceptFocus);
-        auto* frame = static_cast<QFrame*>(wait_.get());
+        auto* frame = new QFrame(owner, flags);
+        wait_ = frame;
         frame->setObjectName(QStringLiteral("orb_wait_window"));
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
         frame->setAttribute(Qt::WA_ShowWithoutActivating);
         auto* lay = new QVBoxLayout(frame);
+        lay->setSizeConstraint(QLayout::SetFixedSize);  // always as large as its text
+        lay->setContentsMargins(16, 12, 16, 12);
         wait_label_ = new QLabel(frame);
         wait_label_->setAlignment(Qt::AlignCenter);
         lay->addWidget(wait_label_);
+    } else if (wait_->parentWidget() != owner) {
+        wait_->setParent(owner, flags);
     }
     wait_label_->setText(display_text(text));
+    wait_->layout()->activate();
     wait_->adjustSize();
-    QRect area = parent_ ? parent_->frameGeometry() : QRect();
-    if (area.isEmpty() || !parent_->isVisible()) {
+    QRect area = owner ? owner->frameGeometry() : QRect();
+    if (area.isEmpty()) {
         if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
     }
-    wait_->move(area.center().x() - wait_->width() / 2, area.bottom() + 8);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        QRect scr = s->availableGeometry();
-        if (wait_->geometry().bottom() > scr.bottom())
-            wait_->move(scr.center() - QPoint(wait_->width() / 2, wait_->height() / 2));
-    }
+    wait_->move(area.center() - QPoint(wait_->width() / 2, wait_->height() / 2));
     wait_->show();
     wait_->raise();
     // Painted now: the operation that follows keeps the event loop busy.
@@ -160,7 +190,7 @@ void qt_notifier::wait_clear() {
 }
 
 QWidget* qt_notifier::wait_window() const {
-    return wait_.get();
+    return wait_.data();
 }
 
 void qt_notifier::status(const std::string& text) {

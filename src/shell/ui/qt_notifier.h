@@ -5,8 +5,14 @@
 // wait_clear(); status-bar texts of the main window; the progress label of
 // the running operation (the status bar when no label is set).
 //
+// Boxes and the waiting text belong to the window in use (the modal form on
+// top, else the active window, else the parent set here): a box is centred
+// on it and modal, and when it closes the focus goes back to the widget
+// that had it; the waiting text is centred on it, sized to its text and
+// kept above that window only.
+//
 // Texts are UTF-8; a "\r" line break (the error report's) shows as a line
-// break. The boxes are modal to the parent widget when one is set.
+// break.
 #pragma once
 
 #include <QPointer>
@@ -45,7 +51,8 @@ class qt_notifier : public notifier {
     QPointer<QWidget> parent_;
     QPointer<QStatusBar> bar_;
     QPointer<QLabel> progress_;
-    std::unique_ptr<QWidget> wait_;
+    QWidget* window_in_use() const;
+    QPointer<QWidget> wait_;  // a child of the window in use; deleted with it
     QLabel* wait_label_ = nullptr;
 };
 

@@ -89,11 +89,11 @@ bool shell_app::start() {
         },
         [this] {
             CHECK_SYS(ctx_);
-            after_action();
+            work_ended();
         },
         [this] {
             if (opts_.forms.com_line) opts_.forms.com_line(ctx_, window_.get());
-            after_action();
+            work_ended();
         },
         [this] {
             if (opts_.forms.game1) opts_.forms.game1(ctx_, window_.get());
@@ -151,6 +151,13 @@ int shell_app::exec() {
     return 0;
 }
 
+void shell_app::work_ended() {
+    // Whatever way the work ended (done, refused, failed half way), its
+    // waiting text goes with it.
+    if (ctx_.note) ctx_.note->wait_clear();
+    after_action();
+}
+
 void shell_app::after_action() {
     if (ctx_.ending && !test_end2_) end_now();
 }
@@ -162,7 +169,7 @@ void shell_app::choose(char tpc) {
     };
     hooks.quit = [this] { end_now(); };
     main_cen(ctx_, screens_, std::string_view(&tpc, 1), hooks);
-    after_action();
+    work_ended();
 }
 
 void shell_app::end_now() {

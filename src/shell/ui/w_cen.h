@@ -75,6 +75,7 @@ class shell_app {
 
   private:
     void after_action();
+    void work_ended();  // after a menu choice's work: its waiting text removed
     shell_options opts_;
     context ctx_;
     qt_notifier* qt_note_ = nullptr;  // owned by ctx_.own_note

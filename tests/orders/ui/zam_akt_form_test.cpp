@@ -128,6 +128,35 @@ TEST_F(zam_akt_fixture, editing_a_quantity_stamps_the_line_and_recalculates) {
     EXPECT_DOUBLE_EQ(current_lines(f.ctx)[1].ilosc, 7);
 }
 
+// The cell's editor reads a decimal comma as the decimal separator, never as
+// a thousands separator, and shows the quantity with a comma.
+TEST_F(zam_akt_fixture, a_cell_quantity_typed_with_a_comma_or_a_point) {
+    for (const char* typed : {"2,5", "2.5"}) {
+        SCOPED_TRACE(typed);
+        test::forms_folder g;
+        g.line("A-1", 3, 10);
+        zam_akt_form form(g.ctx, "X", 12);
+        form.show();
+        test::settle();
+        QTableView* grid = form.grid();
+        const QModelIndex i = form.model()->index(0, order_lines_model::ilosc_column);
+        grid->setCurrentIndex(i);
+        grid->edit(i);
+        test::settle();
+        auto* editor = grid->viewport()->findChild<QDoubleSpinBox*>();
+        ASSERT_TRUE(editor);
+        QLineEdit* e = editor->findChild<QLineEdit*>();
+        EXPECT_EQ(e->text(), "3,00");
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QTest::keyClick(e, Qt::Key_Return);
+        test::settle();
+        ASSERT_EQ(current_lines(g.ctx).size(), 1u);
+        EXPECT_DOUBLE_EQ(current_lines(g.ctx)[0].ilosc, 2.5);
+        EXPECT_EQ(form.lab_wartosc()->text(), "wartość zamówienia: 25.00 zł");
+    }
+}
+
 TEST_F(zam_akt_fixture, a_quantity_edited_to_zero_goes_when_the_form_closes) {
     f.line("A-1", 2, 10);
     f.line("B-2", 1, 5);

@@ -59,7 +59,7 @@ TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
     EXPECT_EQ(form.pole_ilosc()->decimals(), 2);
     QLineEdit* e = form.pole_ilosc()->findChild<QLineEdit*>();
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->selectedText(), "1.00");
+    EXPECT_EQ(e->selectedText(), "1,00");  // a decimal comma, as it is typed
     EXPECT_EQ(form.bt_dodaj()->text(), "Dodaj do zamówienia");
     EXPECT_EQ(form.bt_rezygnacja()->text(), "Rezygnacja");
     test::shoot(&form, "zam_dod");
@@ -71,7 +71,7 @@ TEST(zam_dod_form, adds_the_typed_quantity_and_closes) {
     zam_dod_form form(f.ctx, item());
     form.show();
     test::settle();
-    type_quantity(form, "2.5");
+    type_quantity(form, "2,5");
     QTest::mouseClick(form.bt_dodaj(), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -87,6 +87,35 @@ TEST(zam_dod_form, adds_the_typed_quantity_and_closes) {
     EXPECT_EQ(lines[0].prior, "S");
     EXPECT_EQ(lines[0].time_rej, (date_time{2012, 7, 2, 10, 11, 12}));
     EXPECT_TRUE(std::filesystem::exists(f.file("X")));
+}
+
+// A quantity reads as a Polish clerk types it: a decimal comma or point,
+// never a thousands separator (a comma taken for one ordered ten times the
+// goods). Keystrokes that make no number are refused as they are typed.
+TEST(zam_dod_form, quantities_typed_with_a_comma_or_a_point) {
+    struct c {
+        const char* typed;
+        const char* shown;  // the field's text before the click
+        double stored;
+    } cases[] = {
+        {"2,5", "2,5", 2.5},     {"2.5", "2.5", 2.5},     {"0,75", "0,75", 0.75},
+        {",5", ",5", 0.5},       {"12", "12", 12},        {"1,234", "1,23", 1.23},
+        {"1.2,3", "1.23", 1.23}, {"1 000", "1000", 1000}, {"9999,99", "9999,99", 9999.99},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.typed);
+        test::forms_folder f;
+        zam_dod_form form(f.ctx, item());
+        form.show();
+        test::settle();
+        type_quantity(form, x.typed);
+        EXPECT_EQ(form.pole_ilosc()->findChild<QLineEdit*>()->text(), x.shown);
+        QTest::keyClick(form.pole_ilosc(), Qt::Key_Return);  // the default button
+        EXPECT_FALSE(form.isVisible());
+        const auto lines = current_lines(f.ctx);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(lines[0].ilosc, x.stored);
+    }
 }
 
 TEST(zam_dod_form, quantity_above_the_limit_is_held_at_it) {

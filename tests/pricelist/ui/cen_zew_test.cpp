@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <set>
 
 #include "../../shell/ui/modal_driver.h"
 #include "orders/current_order.h"
@@ -131,7 +132,7 @@ TEST(cen_zew, opening_shows_the_basic_list) {
     EXPECT_TRUE(w->pole_indeks()->isHidden());
     EXPECT_EQ(w->pole_jedn()->text(), QStringLiteral("szt."));
     EXPECT_EQ(w->pole_vat()->text(), QStringLiteral("23"));
-    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("10,00"));
     EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("12.30 zł"));
     EXPECT_TRUE(w->bt_zapytanie()->isEnabled());
     EXPECT_TRUE(w->bt_opcje()->isEnabled());
@@ -217,7 +218,7 @@ TEST(cen_zew, list_switch_per_type) {
          false,
          "",
          "M-1",
-         "20.00",
+         "20,00",
          "24.60 zł"},
         {2,
          "Cennik dostawcy nr: [000042]",
@@ -229,7 +230,7 @@ TEST(cen_zew, list_switch_per_type) {
          false,
          "",
          "V-1",
-         "3.00",
+         "3,00",
          "3.00 zł"},
         {3,
          "Cennik dostawcy nr: [000042]",
@@ -241,7 +242,7 @@ TEST(cen_zew, list_switch_per_type) {
          false,
          "",
          "Z-1",
-         "9.00",
+         "9,00",
          "11.07 zł"},
         {0,
          "Cennik dostawcy: AUTO-SERWIS ul. Długa 5 Kraków  nr: [000123]   Kod cennika: "
@@ -254,7 +255,7 @@ TEST(cen_zew, list_switch_per_type) {
          true,
          "Dostępna aktualizacja z dnia: 2012.07.05 08:15:00",
          "A-100",
-         "10.00",
+         "10,00",
          "12.30 zł"},
     };
     auto w = env.open();
@@ -343,16 +344,28 @@ TEST(cen_zew, grid_click_shows_the_record_and_the_net_field_drives_the_gross) {
     const QRect r = w->grid()->visualRect(w->model()->index(row, 0));
     QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Amortyzator"));
-    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("100,00"));
     EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("123.00 zł"));
-    w->pole_netto()->clear();
-    test::type_text(w->pole_netto(), QStringLiteral("10"));
-    EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("12.30 zł"));
+    // The net price is typed as a Polish clerk types it; the gross follows.
+    const struct {
+        const char* typed;
+        const char* gross;
+    } typed_net[] = {{"10", "12.30 zł"},
+                     {"2,5", "3.08 zł"},
+                     {"2.5", "3.08 zł"},
+                     {"2,5,", "0.00 zł"},
+                     {"abc", "0.00 zł"}};
+    for (const auto& t : typed_net) {
+        SCOPED_TRACE(t.typed);
+        w->pole_netto()->clear();
+        test::type_text(w->pole_netto(), QString::fromUtf8(t.typed));
+        EXPECT_EQ(w->lab_brutto()->text().toStdString(), t.gross);
+    }
     // The keyboard moves the row and the record display follows.
     w->grid()->setFocus();
     QTest::keyClick(w->grid(), Qt::Key_Down);
     EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Bęben"));
-    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("1,00"));
 }
 
 TEST(cen_zew, sort_labels_stay_on_the_current_item) {
@@ -594,7 +607,7 @@ TEST(cen_zew, foreign_currency_without_a_rate_prices_at_zero) {
     EXPECT_EQ(w->lab_waluta()->text(), QStringLiteral("USD"));
     EXPECT_EQ(w->lab_kurs()->text(), QStringLiteral("0.000000 zł / USD"));
     EXPECT_TRUE(w->lab_tabela()->text().isEmpty());
-    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("0,00"));
     EXPECT_EQ(w->lab_brutto()->text(), QStringLiteral("0.00 zł"));
     EXPECT_TRUE(env.note.messages().empty());
 }
@@ -662,6 +675,76 @@ TEST(cen_zew, double_click_hands_the_shown_item_to_the_order_form) {
     EXPECT_DOUBLE_EQ(a.net, 20.5);
     EXPECT_DOUBLE_EQ(a.vat, 23);
     EXPECT_DOUBLE_EQ(a.gross, 25.22);
+}
+
+// The keyboard reaches the order as the mouse does: a search, Down into the
+// grid, Down to the next row, Enter (Return or the keypad's) adds that item.
+TEST(cen_zew, search_down_and_enter_add_the_item_by_keyboard) {
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(enter));
+        screen_env env;
+        std::vector<zam_dod_args> added;
+        env.hooks.zam_dod = [&](shell::context&, QWidget*, const zam_dod_args& a) {
+            added.push_back(a);
+        };
+        auto w = env.open();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(w->pole_szukaj()->hasFocus());
+        QTest::keyClicks(w->pole_szukaj(), "AB");
+        QTest::keyClick(w->pole_szukaj(), Qt::Key_Down);
+        ASSERT_TRUE(w->grid()->hasFocus());
+        EXPECT_EQ(current_code(*w), "AB-20");
+        EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Łożysko"));  // the row is shown
+        QTest::keyClick(w->grid(), Qt::Key_Down);
+        EXPECT_EQ(current_code(*w), "B-7");
+        QTest::keyClick(w->grid(), enter,
+                        enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].kod_prod, "B-7                 ");
+        EXPECT_DOUBLE_EQ(added[0].net, 100);
+        EXPECT_TRUE(w->isVisible());  // Enter is not taken by a default button
+    }
+}
+
+// Tab leaves the grid for the next control instead of walking its cells;
+// the buttons answer to their access letters and the list buttons to
+// Alt+0 .. Alt+4.
+TEST(cen_zew, tab_leaves_the_grid_and_buttons_answer_their_letters) {
+    screen_env env;
+    std::vector<std::string> calls;
+    env.hooks.zam_arch = [&](shell::context&, QWidget*) { calls.push_back("zam_arch"); };
+    env.hooks.tab_nbp = [&](shell::context&, QWidget*) { calls.push_back("tab_nbp"); };
+    auto w = env.open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->grid()->setFocus();
+    const QModelIndex before = w->grid()->currentIndex();
+    QTest::keyClick(w->grid(), Qt::Key_Tab);
+    EXPECT_FALSE(w->grid()->hasFocus());
+    EXPECT_EQ(w->grid()->currentIndex(), before);
+
+    // An access letter presses its button as a click does, a moment later.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() == 1; }, 2000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, 2000));
+    EXPECT_EQ(calls, (std::vector<std::string>{"zam_arch", "tab_nbp"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pole_num() == 1; }, 2000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->pole_num() == 0; }, 2000));
+    // Every button has its own letter, none of them a key of the main menu.
+    std::set<QString> letters;
+    for (QPushButton* b : {w->bt_import(), w->bt_opcje(), w->bt_kursy(), w->bt_biezace(),
+                           w->bt_archiwum(), w->bt_transfer(), w->bt_zapytanie(), w->bt_koniec()}) {
+        SCOPED_TRACE(b->text().toStdString());
+        const QString key = QKeySequence::mnemonic(b->text()).toString();
+        EXPECT_FALSE(key.isEmpty());
+        EXPECT_TRUE(letters.insert(key).second);
+        for (const char* menu_key : {"Alt+P", "Alt+S", "Alt+N", "Alt+K"})
+            EXPECT_NE(key, QString::fromLatin1(menu_key));
+    }
 }
 
 TEST(cen_zew, buttons_reach_the_other_forms) {

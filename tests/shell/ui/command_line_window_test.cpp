@@ -95,12 +95,15 @@ TEST_F(command_line_window, commands_run_and_a_bad_one_leaves_the_window_usable)
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(ctx.ending);
 
-        // Enter in the field runs the line too.
+        // Enter in the field runs the line too: Return and the keypad's
+        // Enter, pressed on the combo box, where the keyboard sends them.
         w->pole_polecenie()->setEditText("UPDATE T_KUR SET KURS = 4.5");
-        QTest::keyClick(w->pole_polecenie()->lineEdit(), Qt::Key_Return);
-        run(w, "SELECT KURS FROM T_KUR");
+        QTest::keyClick(w->pole_polecenie(), Qt::Key_Return);
+        w->pole_polecenie()->setEditText("SELECT KURS FROM T_KUR");
+        QTest::keyClick(w->pole_polecenie(), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(w->pole_log()->toPlainText().endsWith("\n4.5\n(wierszy: 1)"))
             << w->pole_log()->toPlainText().toStdString();
+        EXPECT_TRUE(w->isVisible());
 
         QStringList items;
         for (int i = 0; i < w->pole_polecenie()->count(); ++i)

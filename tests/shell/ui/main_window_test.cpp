@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -138,8 +140,14 @@ TEST(main_window, every_pop_up_item_as_listed) {
                 EXPECT_TRUE(a->isSeparator());
                 continue;
             }
-            EXPECT_EQ(a->text(), q(e.text));
-            EXPECT_EQ(a->shortcut(), QKeySequence(q(e.shortcut)));
+            EXPECT_EQ(main_window::item_prompt(a), q(e.text));
+            EXPECT_EQ(main_window::item_key(a), QKeySequence(q(e.shortcut)));
+            // The key is shown beside the prompt, and never handed to Qt's
+            // shortcut map, where shared keys would be ambiguous.
+            EXPECT_TRUE(
+                a->text().endsWith(QLatin1Char('\t') +
+                                   QKeySequence(q(e.shortcut)).toString(QKeySequence::NativeText)));
+            EXPECT_TRUE(a->shortcut().isEmpty());
             EXPECT_EQ(a->statusTip(), q(e.status));
             EXPECT_EQ(a->menu() ? a->menu()->objectName() : QString(), q(e.opens));
         }
@@ -216,7 +224,7 @@ TEST(main_window, items_run_their_actions_by_key_and_letter) {
             } else {
                 // Its key in the pop-up above opens the sub-pop-up.
                 QAction* a = m->menuAction();
-                QKeySequence k = a->shortcut();
+                QKeySequence k = main_window::item_key(a);
                 QTest::keyClick(open, Qt::Key(k[0].key()), k[0].keyboardModifiers());
             }
             ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000));
@@ -240,6 +248,93 @@ TEST(main_window, item_keys_do_nothing_while_their_pop_up_is_closed) {
     QApplication::processEvents();
     EXPECT_EQ(rec.calls, "");
     if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+}
+
+// Every pad key works again and again, whatever had the focus before: a
+// second Alt+P, an Alt+S after a pop-up was left with Escape, an Alt+Z
+// shared by two items. Each opens its pop-up, and the next letter then picks
+// in it (nothing is lost to an ambiguous shortcut).
+TEST(main_window, pad_keys_work_every_time_and_the_next_letter_picks) {
+    struct c {
+        Qt::Key pad_key;
+        const char* pad;
+        Qt::Key letter;
+        const char* calls;
+    } cases[] = {
+        {Qt::Key_P, "pad_program", Qt::Key_C, "C"},
+        {Qt::Key_S, "pad_program", Qt::Key_P, "P"},
+        {Qt::Key_K, "pad_end", Qt::Key_Z, "k"},
+        {Qt::Key_N, "pad_tools", Qt::Key_I, "i"},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.pad);
+        main_window w;
+        recorded_actions rec;
+        w.set_actions(rec.actions());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* m = w.findChild<QMenu*>(q(x.pad));
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+            QTest::keyClick(target, x.pad_key, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m->isVisible(); }, 2000));
+            if (round == 0) {
+                QTest::keyClick(m, Qt::Key_Escape);  // leave it open in the bar
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w,
+                                Qt::Key_Escape);
+            } else {
+                QTest::keyClick(m, x.letter);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, 2000));
+        }
+        EXPECT_EQ(rec.calls, std::string(x.calls) + x.calls);
+    }
+}
+
+// From a work screen (a modeless window of the program with a field that
+// has the focus) the pads' keys and F10 bring the strip forward with the
+// pad open; the letter goes nowhere else. A modal form keeps its keys.
+TEST(main_window, the_menu_is_reached_from_a_work_screen) {
+    struct c {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* pad;
+    } cases[] = {
+        {Qt::Key_K, Qt::AltModifier, "pad_end"},      {Qt::Key_S, Qt::AltModifier, "pad_program"},
+        {Qt::Key_P, Qt::AltModifier, "pad_program"},  {Qt::Key_N, Qt::AltModifier, "pad_tools"},
+        {Qt::Key_F10, Qt::NoModifier, "pad_program"},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.pad);
+        main_window w;
+        w.show();
+        QWidget screen(nullptr, Qt::Window);
+        auto* field = new QLineEdit(&screen);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        field->setFocus();
+        auto* m = w.findChild<QMenu*>(q(x.pad));
+        QTest::keyClick(field, x.key, x.mods);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->isVisible(); }, 2000));
+        EXPECT_EQ(field->text(), QString());
+        m->hide();
+    }
+    // A modal form of the screen keeps the keys to itself.
+    main_window w;
+    w.show();
+    QDialog form;
+    auto* field = new QLineEdit(&form);
+    form.setModal(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.pad_program()->isVisible());
 }
 
 TEST(main_window, the_close_box_does_not_close_it) {

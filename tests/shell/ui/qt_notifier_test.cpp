@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -134,6 +136,77 @@ TEST(qt_notifier, the_waiting_text_stays_until_replaced_or_removed) {
     note.wait_clear();  // nothing to remove: no harm
     note.wait("Znowu");
     EXPECT_TRUE(win->isVisible());
+}
+
+// A box belongs to the window in use, not to the strip the notifier was
+// given: centred on that window, modal, and the focus goes back to the
+// field that had it (so what the clerk types next lands there).
+TEST(qt_notifier, a_box_is_centred_on_the_window_in_use_and_gives_the_focus_back) {
+    QMainWindow strip;
+    strip.setGeometry(20, 20, 600, 50);
+    strip.show();
+    QWidget screen(nullptr, Qt::Window);
+    screen.setGeometry(300, 200, 800, 500);
+    auto* field = new QLineEdit(&screen);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    field->setFocus();
+    qt_notifier note;
+    note.set_parent(&strip);
+    QWidget* owner = nullptr;
+    QPoint box_centre;
+    bool modal = false;
+    on_box([&](QMessageBox* box) {
+        owner = box->parentWidget();
+        box_centre = box->frameGeometry().center();
+        modal = box->isModal();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(note.message("W dniu dzisiejszym nie aktualizowano katalogu...",
+                           "Czy chcesz pobrać i wczytać ewentualne aktualizacje?",
+                           msg_icon::question, msg_buttons::yes_no, 0),
+              msg_answer::no);
+    EXPECT_EQ(owner, &screen);
+    EXPECT_TRUE(modal);
+    EXPECT_LE((box_centre - screen.frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+    QTest::keyClicks(QApplication::focusWidget(), "DRA");
+    EXPECT_EQ(field->text(), QStringLiteral("DRA"));
+}
+
+// The waiting text grows and shrinks with its text, sits centred on the
+// window in use and stays above that window only.
+TEST(qt_notifier, the_waiting_text_fits_its_text_and_sits_on_the_window_in_use) {
+    QMainWindow strip;
+    strip.setGeometry(20, 20, 600, 50);
+    strip.show();
+    QWidget screen(nullptr, Qt::Window);
+    screen.setGeometry(300, 200, 800, 500);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    qt_notifier note;
+    note.set_parent(&strip);
+    for (const char* text : {"Nawiązywanie połączenia...",
+                             "Sprawdzanie struktury pliku 20120705081500_INFO.DBF w folderze "
+                             "import, proszę czekać...",
+                             "Krótko"}) {
+        SCOPED_TRACE(text);
+        note.wait(text);
+        QWidget* win = note.wait_window();
+        ASSERT_NE(win, nullptr);
+        const QLabel* label = note.wait_label();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GE(win->width(), label->width());
+        EXPECT_LE(win->width(), label->fontMetrics().horizontalAdvance(label->text()) + 80);
+        EXPECT_FALSE(win->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(win->parentWidget(), &screen);
+        EXPECT_LE((win->geometry().center() - screen.frameGeometry().center()).manhattanLength(),
+                  4);
+    }
+    note.wait_clear();
+    EXPECT_FALSE(note.wait_window()->isVisible());
 }
 
 TEST(qt_notifier, status_and_progress_texts) {
