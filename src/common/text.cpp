@@ -1,58 +1,15 @@
 #include "common/text.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "common/codepage.h"
+#include "common/rounding.h"
 
 namespace orb {
 
 std::string decimal_text(double value, int decimals, bool& negative) {
-    negative = false;
-    if (!std::isfinite(value)) return "";
-    if (decimals < 0) decimals = 0;
-
-    // Shortest round-trip form in scientific notation: d.ddde[+-]xx.
-    char buf[64];
-    auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-    size_t e_pos = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e_pos))
-        if (c != '.') digits.push_back(c);
-    int exponent = std::atoi(std::string(sci.substr(e_pos + 1)).c_str());
-
-    // value = 0.digits * 10^(exponent + 1); keep `exponent + 1 + decimals` digits.
-    long long keep = static_cast<long long>(exponent) + 1 + decimals;
-    std::string scaled;  // round(|value| * 10^decimals) as decimal digits
-    if (keep < 0) {
-        scaled = "0";
-    } else if (keep >= static_cast<long long>(digits.size())) {
-        scaled = digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
-    } else {
-        scaled = digits.substr(0, static_cast<size_t>(keep));
-        if (digits[static_cast<size_t>(keep)] >= '5') {
-            // Half away from zero: the dropped part is at least one half.
-            int i = static_cast<int>(scaled.size()) - 1;
-            while (i >= 0 && scaled[static_cast<size_t>(i)] == '9')
-                scaled[static_cast<size_t>(i--)] = '0';
-            if (i < 0)
-                scaled.insert(scaled.begin(), '1');
-            else
-                ++scaled[static_cast<size_t>(i)];
-        }
-        if (scaled.empty()) scaled = "0";
-    }
-    size_t nz = scaled.find_first_not_of('0');
-    bool zero = nz == std::string::npos;
-    scaled = zero ? "0" : scaled.substr(nz);
-    if (scaled.size() < static_cast<size_t>(decimals) + 1)
-        scaled.insert(0, static_cast<size_t>(decimals) + 1 - scaled.size(), '0');
-    if (decimals > 0) scaled.insert(scaled.size() - static_cast<size_t>(decimals), 1, '.');
-    negative = value < 0 && !zero;
-    return scaled;
+    std::string t = fixed_text(value, decimals);
+    negative = !t.empty() && t[0] == '-';
+    if (negative) t.erase(0, 1);
+    return t;
 }
 
 std::string strzero(double value, int width, int decimals) {

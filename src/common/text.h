@@ -17,8 +17,8 @@ namespace orb {
 
 // The number right-aligned in exactly `width` characters with `decimals`
 // decimals (rounded half away from zero, decimal point "."), the leading
-// blanks replaced by "0". Rounding works on the shortest decimal form of the
-// double, so 2.675 with 2 decimals gives 2.68 as written, not 2.67.
+// blanks replaced by "0". Rounding is orb::round_decimals (common/rounding.h),
+// so 2.675 with 2 decimals gives 2.68 as written, not 2.67.
 // A value that rounds to zero has no minus sign. A value that does not fit
 // in `width` (and NaN or infinity) gives `width` asterisks, so it can never
 // pass for another number. width <= 0 gives ""; negative decimals count as 0.
@@ -42,10 +42,9 @@ std::string del_space(std::string_view text);
 // drops the last character. "." stays "."; ". " gives "."; "" stays "".
 std::string no_krop(std::string_view text);
 
-// The absolute value rounded half away from zero to `decimals` decimals, as
-// plain decimal digits with a "." when decimals > 0 and no sign ("0.50").
-// Sets negative when the rounded value is below zero. NaN and infinity give
-// "". The shared core of strzero and transzero; other formatters may use it.
+// fixed_text (common/rounding.h) without its sign ("0.50"); sets negative when
+// the rounded value is below zero. NaN and infinity give "". The shared core
+// of strzero and transzero, which place the sign themselves.
 std::string decimal_text(double value, int decimals, bool& negative);
 
 }  // namespace orb

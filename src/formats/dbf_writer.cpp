@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/atomic_file.h"
+#include "common/rounding.h"
 #include "formats/dbf.h"
 #include "formats/dbf_decode.h"
 
@@ -139,17 +140,8 @@ class encoder {
                     return "wartość nie jest liczbą";
                 }
                 if (!std::isfinite(d)) return "liczba nie jest skończona";
-                // Halves round away from zero, as the store rounds (printf alone would round
-                // 0.125 to 0.12).
-                const double scale = std::pow(10.0, f.decimals);
-                const double r = std::round(d * scale) / scale;
-                if (!std::isfinite(r) || std::fabs(r) >= 1e20) {
-                    return "liczba nie mieści się w polu szerokości " + std::to_string(f.width);
-                }
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.*f", f.decimals, r);
-                std::string s = buf;
-                if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+                // Rounded as the store rounds, so the file holds what the table held.
+                const std::string s = fixed_text(d, f.decimals);
                 if (s.size() > f.width) {
                     return "liczba " + s + " nie mieści się w polu szerokości " +
                            std::to_string(f.width);

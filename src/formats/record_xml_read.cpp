@@ -7,6 +7,7 @@
 
 #include "common/codepage.h"
 #include "common/dates.h"
+#include "common/rounding.h"
 #include "formats/record_xml.h"
 
 namespace orb::formats {
@@ -74,9 +75,7 @@ std::optional<double> parse_number(const std::string& t, int decimals) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
     if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    double scale = std::pow(10.0, decimals);
-    double r = std::round(v * scale) / scale;
-    return r == 0 ? 0.0 : r;  // no negative zero
+    return round_decimals(v, decimals);
 }
 
 int digits(std::string_view s, size_t at, size_t n, bool& ok) {

@@ -13,6 +13,7 @@
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
 #include "orders/temp_table.h"
+#include "store/field_codec.h"
 
 namespace orb::orders {
 
@@ -44,11 +45,7 @@ double cell_number(const xls_cell& c) {
 // A number that does not fit a field of this width and decimals reads as 0,
 // so one odd cell cannot stop the rest of the row from loading.
 double fitting(double v, const store::field_def& f) {
-    const double scale = std::pow(10.0, f.decimals);
-    const double r = std::round(std::fabs(v) * scale) / scale;
-    const int int_digits = f.width - (f.decimals > 0 ? f.decimals + 1 : 0) - (v < 0 ? 1 : 0);
-    if (int_digits <= 0) return 0;
-    return r < std::pow(10.0, int_digits) ? v : 0;
+    return store::number_fits(v, f.width, f.decimals) ? v : 0;
 }
 
 std::string cell_text(const xls_cell& c, int width) {

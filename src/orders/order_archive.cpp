@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/dates.h"
+#include "common/rounding.h"
 #include "orders/temp_table.h"
 
 namespace orb::orders {
@@ -91,7 +92,7 @@ order_details show_order(shell::context& ctx, const archive_order& order) {
                     l.ilosc_pot = zmp->number("ILOSC_POT");
                     l.time_pot = zmp->date("TIME_POT");
                     l.indeks = zmp->number("INDEKS");
-                    l.wart_netto = std::round(l.ilosc * l.cena * 100.0) / 100.0;
+                    l.wart_netto = round_decimals(l.ilosc * l.cena, 2);
                     l.colour = confirmation_colour(l.ilosc, l.ilosc_pot);
                     quantity += l.ilosc;
                     value += l.ilosc * l.cena;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/dates.h"
+#include "common/rounding.h"
 #include "common/text.h"
 #include "orders/order_archive.h"
 #include "orders/outgoing_file.h"
@@ -39,7 +40,7 @@ std::string header_key(int num_ewid, const date_time& time_rej) {
 }
 
 double thousandths(double v) {
-    return std::round(v * 1000.0);
+    return round_decimals(v * 1000.0, 0);
 }
 
 // Fills T_ZMC with the order's lines (ZAM_PART order 1 from the order's key

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 #include "formats/xls_read.h"
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
@@ -38,7 +39,7 @@ double cell_number(const formats::xls_cell& c) {
     else if (c.kind == formats::xls_cell::text)
         x = read_number(c.text_value);
     if (!std::isfinite(x)) return 0;
-    return store::round_decimals(x, 2);
+    return round_decimals(x, 2);
 }
 
 read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {

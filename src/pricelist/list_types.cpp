@@ -4,6 +4,7 @@
 
 #include "common/codepage.h"
 #include "common/dates.h"
+#include "common/rounding.h"
 #include "common/text.h"
 #include "rates/rate_lookup.h"
 #include "store/catalogue.h"
@@ -222,12 +223,6 @@ std::vector<list_type> build() {
     return out;
 }
 
-std::string number_text(double v, int decimals) {
-    bool negative = false;
-    std::string s = decimal_text(v, decimals, negative);
-    return negative ? "-" + s : s;
-}
-
 std::string trim_right(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -260,10 +255,10 @@ std::string cell_text(const list_type&, const grid_column& c,
         if (c.vat_pos >= 0 && static_cast<size_t>(c.vat_pos) < values.size())
             if (const auto* r = std::get_if<double>(&values[static_cast<size_t>(c.vat_pos)]))
                 rate = *r;
-        return number_text(rates::round_half(price * (100 + rate) / 100, 2), 2);
+        return money_text(price * (100 + rate) / 100);
     }
     if (const auto* s = std::get_if<std::string>(&v)) return trim_right(*s);
-    if (const auto* d = std::get_if<double>(&v)) return number_text(*d, c.decimals);
+    if (const auto* d = std::get_if<double>(&v)) return fixed_text(*d, c.decimals);
     if (const auto* d = std::get_if<date_time>(&v)) {
         if (c.kind == column_kind::date_of || c.type != 'T') return dtoc(*d);
         return ttoc(*d);

@@ -1,6 +1,7 @@
 #include "pricelist/record_display.h"
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 #include "common/text.h"
 #include "rates/rate_lookup.h"
 
@@ -35,13 +36,12 @@ std::string trim(std::string_view s) {
 
 double gross_price(double net, double vat) {
     if (vat < 0) vat = 0;
-    return rates::round_half(net * (100 + vat) / 100, 2);
+    return round_decimals(net * (100 + vat) / 100, 2);
 }
 
 std::string gross_text(double net, double vat) {
-    bool negative = false;
-    const std::string digits = decimal_text(gross_price(net, vat), 2, negative);
-    return (negative ? "-" : "") + (digits.empty() ? std::string("0.00") : digits) + " zł";
+    const std::string digits = money_text(gross_price(net, vat));
+    return (digits.empty() ? std::string("0.00") : digits) + " zł";
 }
 
 record_fields pole_ref(const list_type& type, const store::record& current, double rate,
@@ -57,7 +57,7 @@ record_fields pole_ref(const list_type& type, const store::record& current, doub
         f.jedn_m = "szt.";
         f.vat = glob_vat_a;
     }
-    f.net = rates::round_half(number(current, type.price_field) * rate, 2);
+    f.net = round_decimals(number(current, type.price_field) * rate, 2);
     f.gross = gross_price(f.net, f.vat);
     f.gross_text = gross_text(f.net, f.vat);
     return f;

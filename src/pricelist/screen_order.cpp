@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "common/rounding.h"
 #include "rates/rate_lookup.h"
 
 namespace orb::pricelist {
@@ -22,13 +23,6 @@ std::string right_aligned(const std::string& s, size_t width) {
 
 }  // namespace
 
-std::string two_decimals(double v) {
-    char buf[64];
-    const double r = rates::round_half(v, 2);
-    std::snprintf(buf, sizeof buf, "%.2f", r == 0 ? 0.0 : r);
-    return buf;
-}
-
 std::string ref_zam(store::table* zm) {
     std::string lines;
     int64_t count = 0;
@@ -44,18 +38,18 @@ std::string ref_zam(store::table* zm) {
             ++count;
             quantity += ilosc;
             value += ilosc * cena;
-            lines += trimmed(zm->text("KOD_PROD")) + " " + right_aligned(two_decimals(ilosc), 12) +
-                     trimmed(zm->text("JEDN_MIARY")) + " x " + two_decimals(cena) + "zł\r";
+            lines += trimmed(zm->text("KOD_PROD")) + " " + right_aligned(money_text(ilosc), 12) +
+                     trimmed(zm->text("JEDN_MIARY")) + " x " + money_text(cena) + "zł\r";
         }
         // The loop ends past the last line; put the cursor back where it was.
         if (!was_eof && was != 0) zm->go(was);
     }
     return "Bieżące zamówienie: \r"
            "Pozycji: " +
-           std::to_string(count) + ", Ilość: " + two_decimals(quantity) +
+           std::to_string(count) + ", Ilość: " + money_text(quantity) +
            " szt.\r"
            "Wartość netto: " +
-           two_decimals(value) +
+           money_text(value) +
            " zł\r"
            "\r" +
            lines;

@@ -37,7 +37,4 @@ struct zam_dod_args {
 
 zam_dod_args order_args(const std::string& type_letter, int64_t recno, const record_fields& f);
 
-// A number with two decimals, rounded half away from zero ("12.50").
-std::string two_decimals(double v);
-
 }  // namespace orb::pricelist

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 #include "pricelist/dbf_field_value.h"
 #include "pricelist/work_table.h"
 #include "store/field_codec.h"
@@ -18,11 +19,6 @@ std::optional<size_t> field_index(const std::vector<formats::dbf_field>& fields,
     for (size_t i = 0; i < fields.size(); ++i)
         if (upper(fields[i].name) == name) return i;
     return std::nullopt;
-}
-
-double rounded(double x, int decimals) {
-    const double f = std::pow(10.0, decimals);
-    return std::round(x * f) / f;
 }
 
 double number_at(const formats::dbf_record& r, std::optional<size_t> i) {
@@ -70,8 +66,8 @@ status apply_stock_table(store::table& ceny, formats::dbf_reader& stock, stock_c
             ++counts.unknown;
             continue;
         }
-        const double stan = rounded(number_at(rec, ix_stan), 3) / 1000;
-        const double cena = rounded(number_at(rec, ix_cena), 2) / 1000;
+        const double stan = round_decimals(number_at(rec, ix_stan), 3) / 1000;
+        const double cena = round_decimals(number_at(rec, ix_cena), 2) / 1000;
         if (!ceny.replace({{"STAN", stan}, {"CENAS", cena}, {"CENA", cena}})) {
             outcome = status::failure("Nie zapisano stanu pozycji o indeksie " +
                                       std::to_string(static_cast<long long>(indeks)));

@@ -1,10 +1,8 @@
 #include "rates/rate_lookup.h"
 
-#include <cstdlib>
-
 #include "common/codepage.h"
 #include "common/dates.h"
-#include "common/text.h"
+#include "common/rounding.h"
 #include "store/table.h"
 
 namespace orb::rates {
@@ -23,14 +21,6 @@ std::string trim_right(std::string s) {
 }
 
 }  // namespace
-
-double round_half(double v, int decimals) {
-    bool negative = false;
-    const std::string digits = decimal_text(v, decimals, negative);
-    if (digits.empty()) return v;  // NaN or infinity stay what they are
-    const double r = std::strtod(digits.c_str(), nullptr);
-    return negative ? -r : r;
-}
 
 bool is_zloty_code(std::string_view code) {
     if (utf8_length(code) > code_width) return false;
@@ -75,10 +65,9 @@ rate_info find_rate(store::store_context& ctx, std::string_view code) {
 }
 
 std::string rate_text(const rate_info& r) {
-    bool negative = false;
-    std::string digits = decimal_text(r.rate, 6, negative);
+    std::string digits = fixed_text(r.rate, 6);
     if (digits.empty()) digits = "0.000000";
-    return (negative ? "-" : "") + digits + " zł / " + r.currency;
+    return digits + " zł / " + r.currency;
 }
 
 std::string rate_table_text(const rate_info& r) {
@@ -88,8 +77,8 @@ std::string rate_table_text(const rate_info& r) {
 }
 
 double cnv_c(store::database& db, double amount, std::string_view code) {
-    if (blank(code)) return round_half(amount, 2);
-    return round_half(amount * find_rate(db, code).rate, 2);
+    if (blank(code)) return round_decimals(amount, 2);
+    return round_decimals(amount * find_rate(db, code).rate, 2);
 }
 
 }  // namespace orb::rates

@@ -50,8 +50,4 @@ std::string rate_table_text(const rate_info& r);
 // from zero to 2 decimals. An empty (blank) code counts as zloty here.
 double cnv_c(store::database& db, double amount, std::string_view code);
 
-// Rounds half away from zero to the given number of decimals, working on the
-// shortest decimal form of the value (so 2.675 gives 2.68).
-double round_half(double v, int decimals);
-
 }  // namespace orb::rates

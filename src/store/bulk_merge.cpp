@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 #include "store/database_impl.h"
 #include "store/field_codec.h"
 #include "store/key_expr.h"

@@ -2,19 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 
 namespace orb::store {
 
 namespace {
-
-double pow10i(int n) {
-    double p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
 
 std::string rtrim(std::string_view s) {
     size_t n = s.size();
@@ -30,37 +24,10 @@ int days_in_month(int y, int m) {
 
 }  // namespace
 
-double round_decimals(double x, int decimals) {
-    if (!std::isfinite(x)) return x;
-    const double p = pow10i(decimals < 0 ? 0 : decimals);
-    const double s = x * p;
-    // The scaled value of a decimal like 1.005 lands a hair below .5 in
-    // binary; a tolerance of a few units in the last place keeps such halves
-    // rounding away from zero. Where that tolerance reaches a quarter the
-    // scaled value is a whole number already.
-    const double t = std::trunc(s);
-    const double frac = std::fabs(s - t);
-    const double tol = 8 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(s));
-    double r;
-    if (tol < 0.25 && std::fabs(frac - 0.5) <= tol)
-        r = t + (s < 0 ? -1.0 : 1.0);
-    else
-        r = std::round(s);
-    r /= p;
-    return r == 0 ? 0.0 : r;  // no negative zero
-}
-
-std::string format_number(double x, int decimals) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals,
-                  round_decimals(x, decimals));
-    return buf;
-}
-
 bool number_fits(double x, int width, int decimals) {
     if (!std::isfinite(x)) return false;
     if (std::fabs(x) >= 1e300) return false;
-    return static_cast<int>(format_number(x, decimals).size()) <= width;
+    return static_cast<int>(fixed_text(x, decimals).size()) <= width;
 }
 
 bool valid_date(const date_time& d) {
@@ -151,7 +118,7 @@ std::string ttoc_text(const date_time& d) {
 std::string str_text(double x, int width, int decimals) {
     if (width <= 0) return "";
     if (!number_fits(x, width, decimals)) return std::string(static_cast<size_t>(width), '*');
-    std::string s = format_number(x, decimals);
+    std::string s = fixed_text(x, decimals);
     return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
 }
 

@@ -15,10 +15,8 @@
 
 namespace orb::store {
 
-// x rounded half away from zero to the given decimals.
-double round_decimals(double x, int decimals);
-// x as fixed-point text with exactly the given decimals ("-12.50", "7").
-std::string format_number(double x, int decimals);
+// Numbers are rounded by orb::round_decimals and written by orb::fixed_text
+// (common/rounding.h).
 // true when x, rounded, takes at most width characters with its decimals.
 bool number_fits(double x, int width, int decimals);
 

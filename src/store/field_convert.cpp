@@ -6,6 +6,7 @@
 
 #include "common/codepage.h"
 #include "common/dates.h"
+#include "common/rounding.h"
 #include "store/field_codec.h"
 
 namespace orb::store {
@@ -52,7 +53,7 @@ std::string as_text(const value& v) {
     if (auto s = std::get_if<std::string>(&v)) return *s;
     if (auto n = std::get_if<double>(&v)) {
         // whole numbers without decimals, others with as many as they need
-        if (*n == std::floor(*n) && std::fabs(*n) < 1e15) return format_number(*n, 0);
+        if (*n == std::floor(*n) && std::fabs(*n) < 1e15) return fixed_text(*n, 0);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.10g", *n);
         return buf;
@@ -92,8 +93,8 @@ result<value> convert_to_field(const value& v, const field_def& to) {
                 return refused(to, "data nie jest liczbą");
             }
             if (!std::isfinite(n) || !number_fits(n, to.width, to.decimals))
-                return refused(to, "liczba " + format_number(n, to.decimals) +
-                                       " nie mieści się w " + std::to_string(to.width) + "," +
+                return refused(to, "liczba " + fixed_text(n, to.decimals) + " nie mieści się w " +
+                                       std::to_string(to.width) + "," +
                                        std::to_string(to.decimals));
             return value(n);
         }

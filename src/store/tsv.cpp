@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 #include "store/field_codec.h"
 
 namespace orb::store {
@@ -77,7 +78,7 @@ bool parse_time(std::string_view s, date_time& d) {
 
 std::string tsv_format(const field_def& f, const value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return tsv_cell(rtrim(*s));
-    if (const auto* n = std::get_if<double>(&v)) return format_number(*n, f.decimals);
+    if (const auto* n = std::get_if<double>(&v)) return fixed_text(*n, f.decimals);
     if (const auto* b = std::get_if<bool>(&v)) return *b ? "T" : "F";
     const auto& d = std::get<date_time>(v);
     if (d.empty()) return "";

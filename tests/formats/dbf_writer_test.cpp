@@ -6,6 +6,7 @@
 
 #include "formats/dbf.h"
 #include "formats/dbf_test_util.h"
+#include "support/rounding_cases.h"
 
 namespace orb::formats::test {
 namespace {
@@ -100,6 +101,18 @@ TEST(dbf_writer, numbers_are_rounded_to_the_field_and_right_aligned) {
         auto b = encode_dbf("N.DBF", {{"N", 'N', w, d}}, {{false, {v}}}, codepage::cp1250, stamp);
         ASSERT_TRUE(b.ok()) << b.message();
         EXPECT_EQ(b->substr(32 + 32 + 1 + 1, static_cast<size_t>(w)), want);
+    }
+}
+
+TEST(dbf_writer, the_rounding_table_holds_for_written_numbers) {
+    for (const auto& c : orb::test::rounding_cases) {
+        SCOPED_TRACE(c.text);
+        const int w = 20;
+        auto b = encode_dbf("N.DBF", {{"N", 'N', w, c.decimals}}, {{false, {c.x}}},
+                            codepage::cp1250, stamp);
+        ASSERT_TRUE(b.ok()) << b.message();
+        const std::string cell = b->substr(32 + 32 + 1 + 1, static_cast<size_t>(w));
+        EXPECT_EQ(cell.substr(cell.find_first_not_of(' ')), c.text);
     }
 }
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "common/codepage.h"
+#include "support/rounding_cases.h"
 #include "support/temp_dir.h"
 
 namespace orb::formats {
@@ -167,6 +169,21 @@ TEST(record_xml_read, round_trip_gives_the_values_back) {
     EXPECT_EQ(std::get<double>((*rows)[0][8]), -12.5);
     EXPECT_EQ(std::get<std::string>((*rows)[1][1]), "A&B<1>");
     EXPECT_TRUE(std::get<date_time>((*rows)[1][7]).empty());  // 1899-12-30 reads as empty
+}
+
+TEST(record_xml_read, the_rounding_table_holds_for_numbers_read) {
+    for (const auto& c : orb::test::rounding_cases) {
+        // The text the supplier's program would write for the value.
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, c.x, std::chars_format::fixed);
+        const std::string doc = "<r><a><n>" + std::string(text, end.ptr) + "</n></a></r>";
+        SCOPED_TRACE(doc);
+        const std::vector<record_field> fields = {{"N", 'N', 20, c.decimals}};
+        result<std::vector<record_row>> rows = read_record_xml(doc, fields);
+        ASSERT_TRUE(rows.ok()) << rows.message();
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ(std::get<double>((*rows)[0][0]), c.want);
+    }
 }
 
 const std::vector<record_field> ans_fields = {

@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "common/error_sink.h"
+#include "common/rounding.h"
 #include "pricelist/import_cennika.h"
 #include "shell/context.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/field_codec.h"
 #include "store/table.h"
+#include "support/catalogued_tables.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
-#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -60,8 +61,9 @@ struct import_folder {
             store::database::open_container(ctx.sys_dir, "CEN", store::access::shared, true, sink);
         EXPECT_TRUE(db);
         if (!db) return;
-        orb::test::create_catalogued(*db, {"CENY_NS", "CENY_MZ", "CENY_VL", "CENY_PG", "CENY_MB", "CENY_DB",
-                                 "CENY_SB", "CENY_SU", "CENY_FI", "IMP_NISC", "IMP_SAAB"});
+        orb::test::create_catalogued(
+            *db, {"CENY_NS", "CENY_MZ", "CENY_VL", "CENY_PG", "CENY_MB", "CENY_DB", "CENY_SB",
+                  "CENY_SU", "CENY_FI", "IMP_NISC", "IMP_SAAB"});
     }
 
     std::unique_ptr<store::database> open() {
@@ -142,7 +144,7 @@ inline std::string cell(const item_row& r, const std::string& field) {
         return t;
     }
     if (auto d = std::get_if<double>(&v)) {
-        std::string t = store::format_number(*d, 3);
+        std::string t = fixed_text(*d, 3);
         while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
             const bool point = t.back() == '.';
             t.pop_back();

@@ -135,18 +135,5 @@ TEST(rate_lookup, cnv_c_rounds_half_away_from_zero) {
     }
 }
 
-TEST(rate_lookup, round_half_table) {
-    struct c {
-        double v;
-        int d;
-        double want;
-    } cases[] = {{0.125, 2, 0.13},    {-0.125, 2, -0.13}, {1.005, 2, 1.01}, {0.0049, 2, 0},
-                 {4.2345, 6, 4.2345}, {123.5, 0, 124},    {-0.004, 2, 0}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.v);
-        EXPECT_DOUBLE_EQ(round_half(k.v, k.d), k.want);
-    }
-}
-
 }  // namespace
 }  // namespace orb::rates

@@ -7,6 +7,8 @@
 #include "store/engine_fixture.h"
 #include "store/field_codec.h"
 #include "store/table.h"
+#include "store/tsv.h"
+#include "support/rounding_cases.h"
 
 namespace orb::store {
 namespace {
@@ -118,6 +120,25 @@ TEST_F(fields_test, NumbersAreRoundedHalfAwayFromZeroToTheirDecimals) {
         ASSERT_TRUE(t->append({{c.field, c.in}})) << c.in;
         EXPECT_DOUBLE_EQ(t->number(c.field), c.stored) << c.field << " " << c.in;
         EXPECT_FALSE(std::signbit(t->number(c.field)) && c.stored == 0.0) << c.in;
+    }
+}
+
+TEST_F(fields_test, TheRoundingTableHoldsForStoredValuesAndTheirText) {
+    // One field per number of decimals the table uses, wide enough for all.
+    table_def d;
+    d.name = "ROUND";
+    d.fields = {fld("N0", 'N', 20, 0), fld("N1", 'N', 20, 1), fld("N2", 'N', 20, 2),
+                fld("N3", 'N', 20, 3), fld("N6", 'N', 20, 6)};
+    auto r = make(d);
+    ASSERT_NE(r, nullptr);
+    for (const auto& c : test::rounding_cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " to " << c.decimals);
+        const std::string name = "N" + std::to_string(c.decimals);
+        const field_def* f = d.field(name);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(r->append({{name, c.x}}));
+        EXPECT_EQ(r->number(name), c.want);
+        EXPECT_EQ(tsv_format(*f, r->get(name)), c.text);
     }
 }
 

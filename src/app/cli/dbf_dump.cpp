@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "app/cli/cli.h"
+#include "common/rounding.h"
 #include "formats/dbf.h"
 
 namespace orb::cli {
@@ -29,16 +30,6 @@ std::string cell_text(std::string_view s) {
     for (char& c : out)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     return out;
-}
-
-std::string fixed(double v, int decimals) {
-    if (!std::isfinite(v)) return "";
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", decimals, v);
-    std::string s = b;
-    // No "-0.00": a value that rounds to zero is written without its sign.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
 }
 
 std::string shortest(double v) {
@@ -71,9 +62,9 @@ std::string format(const dbf_field& f, const dbf_value& v) {
         return cell_text(t);
     }
     if (auto* d = std::get_if<double>(&v)) {
-        if (f.type == 'Y') return fixed(*d, 4);
-        if (f.type == 'B') return f.decimals > 0 ? fixed(*d, f.decimals) : shortest(*d);
-        return fixed(*d, f.decimals);
+        if (f.type == 'Y') return fixed_text(*d, 4);
+        if (f.type == 'B') return f.decimals > 0 ? fixed_text(*d, f.decimals) : shortest(*d);
+        return fixed_text(*d, f.decimals);
     }
     if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
     if (auto* b = std::get_if<bool>(&v)) return *b ? "T" : "F";

@@ -8,6 +8,7 @@
 #include "app/cli/demo_random.h"
 #include "common/checksum.h"
 #include "common/codepage.h"
+#include "common/rounding.h"
 
 namespace orb::cli::demo {
 
@@ -41,9 +42,7 @@ class line_builder {
 };
 
 std::string fixed(double v, int decimals, char point) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
+    std::string s = fixed_text(v, decimals);
     if (point != '.') {
         if (auto dot = s.find('.'); dot != std::string::npos) s[dot] = point;
     }
@@ -120,7 +119,7 @@ std::string list_p(size_t records, random_source& rnd) {
     std::string previous_code;
     for (size_t i = 0; i < records; ++i) {
         list_item it = make_item(rnd, 25);
-        it.price = std::round(it.price / 4.3 * 100) / 100;  // the list is priced in EUR
+        it.price = round_decimals(it.price / 4.3, 2);  // the list is priced in EUR
         const std::string code = "5" + digits((i * 7919 + 777) % 1000000000, 9);
         line_builder l;
         l.left((rnd.one_in(3) ? "0000" : "") + code, 18)
@@ -158,7 +157,7 @@ std::string list_m(size_t records, random_source& rnd) {
             .left(part_name(*it.kind, it.variant, it.model, true, 25), 25)
             .blank(8)
             .right(fixed(it.price, 2, '.'), 14)
-            .right(fixed(std::round(it.price * 0.7 * 100) / 100, 2, '.'), 14)
+            .right(fixed(round_decimals(it.price * 0.7, 2), 2, '.'), 14)
             .right(fixed(it.weight, 2, '.'), 10)
             .left("MB" + digits(rnd.below(10000), 4), 6)
             .right(std::to_string(1 + rnd.below(10)), 6)

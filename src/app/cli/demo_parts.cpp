@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/codepage.h"
+#include "common/rounding.h"
 
 namespace orb::cli::demo {
 
@@ -180,11 +181,11 @@ std::vector<catalogue_item> make_catalogue(size_t count, uint64_t seed) {
         const bool euro = rnd.one_in(12);
         it.waluta = euro ? "EUR" : "PLN";
         double price = rnd.amount(k.price_lo, k.price_hi, 2);
-        if (euro) price = std::round(price / 4.3 * 100) / 100;
+        if (euro) price = round_decimals(price / 4.3, 2);
         it.cenas = price;
         it.cena = price;
-        it.cenad = std::round(price * 0.72 * 100) / 100;
-        it.cenar = std::round(price * 0.9 * 100) / 100;
+        it.cenad = round_decimals(price * 0.72, 2);
+        it.cenar = round_decimals(price * 0.9, 2);
         it.stan = rnd.one_in(6) ? 0 : static_cast<double>(rnd.below(240));
         items.push_back(std::move(it));
     }

@@ -1,0 +1,70 @@
+#include "common/rounding.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace orb {
+
+namespace {
+
+double pow10i(int n) {
+    double p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// The value scaled by 10^decimals and rounded to a whole number, halves away
+// from zero. The scaled value of a decimal such as 1.005 lands a hair below
+// .5 in binary (100.49999999999999); a tolerance of a few units in the last
+// place keeps such halves rounding away from zero. Where that tolerance
+// reaches a quarter the scaled value is a whole number already.
+double scaled_whole(double s) {
+    const double t = std::trunc(s);
+    const double frac = std::fabs(s - t);
+    const double tol = 8 * std::numeric_limits<double>::epsilon() * std::fmax(1.0, std::fabs(s));
+    if (tol < 0.25 && std::fabs(frac - 0.5) <= tol) return t + (s < 0 ? -1.0 : 1.0);
+    return std::round(s);
+}
+
+}  // namespace
+
+// From 2^53 on a double holds whole numbers only, so a scaled value that
+// large has no fraction left to round: the value stands as it is.
+constexpr double whole_only = 9007199254740992.0;
+
+double round_decimals(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    const double p = pow10i(decimals < 0 ? 0 : decimals);
+    const double s = x * p;
+    if (!(std::fabs(s) < whole_only)) return x;
+    const double r = scaled_whole(s) / p;
+    return r == 0 ? 0.0 : r;
+}
+
+std::string fixed_text(double x, int decimals) {
+    if (!std::isfinite(x)) return "";
+    if (decimals < 0) decimals = 0;
+    const double s = x * pow10i(decimals);
+    char buf[400];
+    if (!(std::fabs(s) < whole_only)) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+        return buf;
+    }
+    // The digits come from the rounded whole number itself, so the text can
+    // never disagree with round_decimals in the last place.
+    const double n = scaled_whole(s);
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(n));
+    std::string digits = buf;
+    if (digits.size() < static_cast<size_t>(decimals) + 1)
+        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+    if (n < 0) digits.insert(0, 1, '-');
+    return digits;
+}
+
+std::string money_text(double x) {
+    return fixed_text(x, 2);
+}
+
+}  // namespace orb
