@@ -1,10 +1,10 @@
 #include "common/paths.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "common/mask.h"
+#include "common/os_error.h"
 
 namespace orb {
 
@@ -25,23 +25,6 @@ std::error_code remove_file(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);  // false without error when the file is already gone
     return ec;
-}
-
-// The handler's number for why a file could not be deleted.
-int error_number(const std::error_code& ec) {
-    switch (ec.value()) {
-        case ENOTDIR:
-            return err::file_not_found;
-        case EBUSY:
-        case ETXTBSY:
-            return err::file_in_use;
-        case EROFS:
-            return err::read_only;
-        case ENAMETOOLONG:
-            return err::bad_path;
-        default:
-            return err::access_denied;
-    }
 }
 
 // Guards against a handler that answers "retry" for ever without a person
@@ -82,7 +65,7 @@ int del_files(std::string_view d_pth, std::string_view d_tp, error_sink& errors,
             }
             if (rc == std::errc::no_such_file_or_directory) break;  // gone already
             error_info e;
-            e.number = error_number(rc);
+            e.number = error_number_for(rc);
             e.message = "Nie można usunąć pliku '" + p.string() + "' - " + rc.message();
             e.operation = "delete file " + p.string();
             e.procedure = "del_files";

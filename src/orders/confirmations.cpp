@@ -11,6 +11,7 @@
 #include "common/checksum.h"
 #include "common/dates.h"
 #include "common/mask.h"
+#include "common/os_error.h"
 #include "formats/record_xml.h"
 #include "orders/supplier_ftp.h"
 #include "store/access.h"
@@ -209,7 +210,7 @@ bool read_confirmations(shell::context& ctx, ptz_report& rep) {
         const std::string moved = old_dir + stem + "._mp";
         fs::remove(moved, ec);
         fs::rename(path, moved, ec);
-        if (ec) report(ctx, err::access_denied, "Nie przeniesiono " + path + ": " + ec.message());
+        if (ec) report(ctx, error_number_for(ec), "Nie przeniesiono " + path + ": " + ec.message());
     }
     return true;
 }

@@ -119,7 +119,7 @@ bool command_line::execute(std::string_view line) {
         }
         if (sink.count != before || ctx_.ending) return false;
         error_info e;
-        e.number = command_error;
+        e.number = err::command_error;
         e.message = st.message();
         e.operation = std::string(command);
         e.procedure = "com_line";

@@ -14,7 +14,7 @@
 //     counted and said to be left out, so a query over a large table costs
 //     no memory;
 //   - a statement that fails goes to the error handler (ctx.errors) with
-//     the engine's message, number command_error, unless the store has
+//     the engine's message, number err::command_error, unless the store has
 //     reported the condition itself (a lock refused, a damaged container),
 //     so the handler sees every failure once. The result is false then.
 // The handler's answer retry runs the statement again; end leaves
@@ -28,10 +28,6 @@
 #include "shell/context.h"
 
 namespace orb::shell {
-
-// The handler's number for a statement the engine refuses (a syntax error,
-// an unknown table, a broken constraint ...).
-inline constexpr int command_error = 10;
 
 class command_line {
   public:

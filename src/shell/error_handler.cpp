@@ -137,7 +137,7 @@ error_action read_only(row_env& r) {
 // The first matching row, from the top, decides.
 const row rows[] = {
     {{err::alias_in_use}, when::always, alias_in_use},
-    {{1231}, when::always, prepared_text},
+    {{err::prepared_notice}, when::always, prepared_text},
     {{err::file_locked}, when::always, file_locked},
     {{err::record_locked}, when::always, silent},
     {{1924}, when::always, silent},

@@ -485,7 +485,7 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
     auto field = [&](const std::string& n) -> const field_def* {
         const field_def* f = p->def.field(n);
         if (!f)
-            p->d.report(err_ext::variable_not_found, p->def.name, file_part::data, upper(n),
+            p->d.report(err::variable_not_found, p->def.name, file_part::data, upper(n),
                         "FIELD " + upper(n), "bulk_merge::start", __LINE__);
         return f;
     };

@@ -689,7 +689,7 @@ bool database::create_tag(std::string_view table_in, const tag_def& tag_in) {
     }
     auto k = key_expr::parse(tag_in.expr, *def);
     if (!k) {
-        impl_->report(err_ext::variable_not_found, name, file_part::index, k.message(), op, proc,
+        impl_->report(err::variable_not_found, name, file_part::index, k.message(), op, proc,
                       __LINE__);
         return false;
     }

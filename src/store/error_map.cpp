@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-
 #include "common/codepage.h"
 
 namespace orb::store {
@@ -21,13 +19,6 @@ namespace orb::store {
 //   SQLITE_ERROR "no such table"              -> 1 file does not exist
 //   SQLITE_ERROR "no such column"             -> 12 variable not found
 //   SQLITE_CONSTRAINT (others), SQLITE_ERROR  -> 1426 (the statement could not be carried out)
-// errno value                                -> handler number
-//   EWOULDBLOCK/EAGAIN (flock refused)        -> 108
-//   ENOENT, ENOTDIR                           -> 1
-//   EACCES, EPERM                             -> 1705
-//   EROFS                                     -> 1718
-//   ENAMETOOLONG, EINVAL                      -> 202 invalid path or file name
-//   ENOSPC, EDQUOT, EEXIST, others            -> 1426
 int error_number_for_sqlite(int code) {
     switch (code) {
         case SQLITE_OK:
@@ -70,31 +61,9 @@ int error_number_for_sqlite(int code) {
 int error_number_for_sqlite(int code, std::string_view message) {
     if ((code & 0xff) == SQLITE_ERROR) {
         if (message.starts_with("no such table")) return err::file_not_found;
-        if (message.starts_with("no such column")) return err_ext::variable_not_found;
+        if (message.starts_with("no such column")) return err::variable_not_found;
     }
     return error_number_for_sqlite(code);
-}
-
-int error_number_for_errno(int e) {
-    switch (e) {
-        case 0:
-            return 0;
-        case EWOULDBLOCK:
-            return err::file_locked;
-        case ENOENT:
-        case ENOTDIR:
-            return err::file_not_found;
-        case EACCES:
-        case EPERM:
-            return err::access_denied;
-        case EROFS:
-            return err::read_only;
-        case ENAMETOOLONG:
-        case EINVAL:
-            return err::bad_path;
-        default:
-            return err::cannot_create;
-    }
 }
 
 std::string file_label(std::string_view table, file_part part, std::string_view container_file) {
@@ -119,7 +88,7 @@ std::string error_message(int number, std::string_view file, std::string_view de
         case err::file_in_use:
             m = "Plik " + f + " jest w użyciu";
             break;
-        case err_ext::variable_not_found:
+        case err::variable_not_found:
             m = "Nie znaleziono pola w pliku " + f;
             break;
         case err::numeric_overflow:
@@ -131,7 +100,7 @@ std::string error_message(int number, std::string_view file, std::string_view de
         case err::record_locked:
             m = "Rekord pliku " + f + " jest używany przez innego użytkownika";
             break;
-        case err_ext::exclusive_required:
+        case err::exclusive_required:
             m = "Plik " + f + " musi być otwarty na wyłączność";
             break;
         case err::bad_path:

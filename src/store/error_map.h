@@ -1,5 +1,7 @@
-// The one place where SQLite result codes and errno values become the error
-// handler's numbers (orb::err::*), and where the engine's reports are built.
+// The one place where SQLite result codes become the error handler's numbers
+// (orb::err::*, common/error_numbers.h), and where the engine's reports are
+// built. errno values go through orb::error_number_for_errno
+// (common/os_error.h), the mapping every layer shares.
 // Every report carries the number, a Polish message, the failing operation,
 // the procedure and a line. A damaged table's message names its file between
 // apostrophes ("Plik 'ZAM_PART.DBF' jest uszkodzony"), because the repair
@@ -10,14 +12,9 @@
 #include <string_view>
 
 #include "common/error_sink.h"
+#include "common/os_error.h"
 
 namespace orb::store {
-
-// Numbers the engine reports beyond those of common/error_sink.h.
-namespace err_ext {
-inline constexpr int variable_not_found = 12;   // a field name the table lacks
-inline constexpr int exclusive_required = 110;  // pack/zap/... on a shared table
-}  // namespace err_ext
 
 // Which file a condition concerns: the table's data, its index tags, or the
 // container as a whole. Used to name the file in the message.
@@ -30,8 +27,6 @@ int error_number_for_sqlite(int extended_code);
 // missing table ("no such table" -> file does not exist) or column ("no such
 // column" -> variable not found).
 int error_number_for_sqlite(int extended_code, std::string_view message);
-// The handler's number for an errno value of a file operation.
-int error_number_for_errno(int errno_value);
 
 // The file name a message shows: "ZAM_PART.DBF", "ZAM_PART.CDX", or the
 // container's own file name.

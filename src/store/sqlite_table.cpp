@@ -287,7 +287,7 @@ class sqlite_table final : public table {
         if (it == exprs_.end()) {
             auto k = key_expr::parse(expr, def_);
             if (!k) {
-                report(err_ext::variable_not_found, file_part::index, k.message(),
+                report(err::variable_not_found, file_part::index, k.message(),
                        "EVALUATE " + std::string(expr), "table::eval_key", __LINE__);
                 return {};
             }
@@ -518,8 +518,8 @@ class sqlite_table final : public table {
     int field_index(std::string_view field, const char* proc) const {
         const field_def* f = def_.field(field);
         if (!f) {
-            report(err_ext::variable_not_found, file_part::data, upper(field),
-                   "FIELD " + upper(field), proc, __LINE__);
+            report(err::variable_not_found, file_part::data, upper(field), "FIELD " + upper(field),
+                   proc, __LINE__);
             return -1;
         }
         return static_cast<int>(f - def_.fields.data());
@@ -584,7 +584,7 @@ class sqlite_table final : public table {
             }
             if (!problem.empty()) {
                 // A filter that cannot be built shows nothing rather than everything.
-                report(f ? err::numeric_overflow : err_ext::variable_not_found, file_part::data,
+                report(f ? err::numeric_overflow : err::variable_not_found, file_part::data,
                        problem, "SET FILTER TO " + upper(c.field), "table::set_filter", __LINE__);
                 filter_sql_ = " AND 0";
                 filter_params_.clear();
@@ -769,7 +769,7 @@ class sqlite_table final : public table {
 
     bool need_exclusive(const std::string& op) {
         if (mode_ == access::exclusive) return true;
-        report(err_ext::exclusive_required, file_part::data, "", op, "table::exclusive", __LINE__);
+        report(err::exclusive_required, file_part::data, "", op, "table::exclusive", __LINE__);
         return false;
     }
 

@@ -9,7 +9,7 @@
 // the width with the field's decimals after rounding half away from zero, and
 // values of the wrong type are reported as numeric overflow to the error
 // handler, and nothing is stored. A field name the table lacks is reported
-// as "variable not found" (err_ext::variable_not_found in error_map.h).
+// as "variable not found" (err::variable_not_found).
 //
 // A cursor sees other copies' changes when it moves; the values of the
 // current record are those read when it became current.
@@ -109,7 +109,7 @@ class table {
     virtual bool append_blank() = 0;
     virtual bool remove() = 0;  // sets the deletion mark of the current record
     virtual bool recall() = 0;  // clears it
-    // Exclusive use only (else reported, err_ext::exclusive_required): drop
+    // Exclusive use only (else reported, err::exclusive_required): drop
     // the deleted records, numbering the rest 1..n again / all records.
     virtual bool pack() = 0;
     virtual bool zap() = 0;

@@ -81,7 +81,7 @@ TEST_F(command_line_test, failing_statements_go_to_the_handler_once_and_the_line
         sink.seen.clear();
         EXPECT_FALSE(cl.execute(b)) << b;
         ASSERT_EQ(sink.seen.size(), 1u) << b;
-        EXPECT_EQ(sink.seen[0].number, command_error) << b;
+        EXPECT_EQ(sink.seen[0].number, err::command_error) << b;
         EXPECT_FALSE(sink.seen[0].message.empty()) << b;
         EXPECT_EQ(sink.seen[0].operation, b);
         EXPECT_EQ(cl.history().back(), b);
@@ -99,7 +99,7 @@ TEST_F(command_line_test, a_locked_container_is_reported_by_the_store_only) {
     command_line cl(ctx);
     EXPECT_FALSE(cl.execute("SELECT * FROM T_KUR"));
     ASSERT_EQ(sink.seen.size(), 1u);
-    EXPECT_NE(sink.seen[0].number, command_error);
+    EXPECT_NE(sink.seen[0].number, err::command_error);
     holder.reset();
     EXPECT_TRUE(cl.execute("SELECT * FROM T_KUR"));  // free again
 }

@@ -186,7 +186,7 @@ TEST_F(cursor_test, FiltersAreConditionsOnFields) {
     EXPECT_TRUE(sink.reports.empty());
     // A filter that cannot be built is reported and lets nothing through.
     t->set_filter({{"NIEMA", condition::eq, std::string("x")}});
-    EXPECT_EQ(sink.last_number(), err_ext::variable_not_found);
+    EXPECT_EQ(sink.last_number(), err::variable_not_found);
     EXPECT_EQ(walk_forward(), recnos{});
     t->set_filter({{"CENA", condition::eq, std::string("x")}});
     EXPECT_EQ(sink.last_number(), err::numeric_overflow);
@@ -280,7 +280,7 @@ TEST_F(cursor_test, PackAndZapNeedExclusiveUse) {
     fill({"a"}, access::shared);
     ASSERT_TRUE(t->remove());
     EXPECT_FALSE(t->pack());
-    EXPECT_EQ(sink.last_number(), err_ext::exclusive_required);
+    EXPECT_EQ(sink.last_number(), err::exclusive_required);
     EXPECT_FALSE(t->zap());
     EXPECT_EQ(t->reccount(), 1);
 }
@@ -297,7 +297,7 @@ TEST_F(cursor_test, ReplaceChangesTheCurrentRecordAndItsKeys) {
     t->go_bottom();
     EXPECT_EQ(t->recno(), 2);
     EXPECT_FALSE(t->replace("NIEMA", std::string("x")));
-    EXPECT_EQ(sink.last_number(), err_ext::variable_not_found);
+    EXPECT_EQ(sink.last_number(), err::variable_not_found);
 }
 
 }  // namespace

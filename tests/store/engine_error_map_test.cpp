@@ -36,23 +36,9 @@ TEST(error_map, SqliteCodes) {
     for (const auto& c : cases)
         EXPECT_EQ(error_number_for_sqlite(c.code), c.number) << sqlite3_errstr(c.code);
     EXPECT_EQ(error_number_for_sqlite(SQLITE_ERROR, "no such table: X"), err::file_not_found);
-    EXPECT_EQ(error_number_for_sqlite(SQLITE_ERROR, "no such column: Y"),
-              err_ext::variable_not_found);
+    EXPECT_EQ(error_number_for_sqlite(SQLITE_ERROR, "no such column: Y"), err::variable_not_found);
     EXPECT_EQ(error_number_for_sqlite(SQLITE_ERROR, "near \"X\": syntax error"),
               err::cannot_create);
-}
-
-TEST(error_map, ErrnoValues) {
-    struct errno_case {
-        int e;
-        int number;
-    };
-    const errno_case cases[] = {
-        {EWOULDBLOCK, err::file_locked}, {ENOENT, err::file_not_found},
-        {EACCES, err::access_denied},    {EROFS, err::read_only},
-        {ENAMETOOLONG, err::bad_path},   {ENOSPC, err::cannot_create},
-    };
-    for (const auto& c : cases) EXPECT_EQ(error_number_for_errno(c.e), c.number) << c.e;
 }
 
 // The repair reads the damaged file's name between the first two apostrophes.
