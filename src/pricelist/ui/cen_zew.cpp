@@ -30,6 +30,7 @@
 #include "pricelist/ui/list_grid.h"
 #include "pricelist/ui/list_model.h"
 #include "shell/ui/screen_handle.h"
+#include "store/access.h"
 
 namespace orb::pricelist::ui {
 
@@ -295,6 +296,37 @@ store::table* cen_zew::list_table() const {
 void cen_zew::release_tables() {
     if (model_) model_->clear();
     shown_ = list_state{};
+}
+
+void cen_zew::let_go() {
+    store::table* t = list_table();
+    if (t && shown_.type) kept_item_ = t->eof() ? 0 : t->recno();
+    release_tables();
+}
+
+bool cen_zew::reread() {
+    // Everything the screen shows comes from the tables again: the shared
+    // tables (ZAMIEN for the row colours and the substitutes), the list with
+    // its rate and the current order; the item shown stays when it is still
+    // there.
+    store::table* t = list_table();
+    if (t && shown_.type) kept_item_ = t->eof() ? 0 : t->recno();
+    const int64_t item = kept_item_;
+    kept_item_ = 0;
+    release_tables();
+    // The shared tables the screen reads beside its list, each opened again
+    // unless its alias is in use.
+    for (const auto& [table, alias] : {std::pair{"TAB_KUR", "TAB_KUR"}, {"ZAMIEN", "ZMM"}})
+        if (!ctx_.areas.used(alias) && !store::open_dbc(ctx_, "CEN", table, "S", alias))
+            return false;
+    set_pole_num(state_.pole_num);
+    t = list_table();
+    if (!t || !shown_.type) return false;
+    if (item && t->go(item)) {
+        show_rows();
+        pole_ref();
+    }
+    return true;
 }
 
 void cen_zew::set_pole_num(int n) {

@@ -118,6 +118,17 @@ class cen_zew : public QWidget {
     QPushButton* bt_zapytanie() const { return zapytanie_; }
     QPushButton* bt_koniec() const { return koniec_; }
 
+    // Before the tables close under the screen (verification, the command
+    // line): the grid lets go of every table it shows.
+    void let_go();
+    // After they were opened again: opens the shared tables it reads
+    // (TAB_KUR, ZAMIEN as ZMM) unless their aliases are in use and switches
+    // to the same list again, so the rows, their substitute
+    // colours, the rate and the record display are read afresh; the item
+    // shown stays when it is still there. False when the tables or the list
+    // could not be opened (what failed has been shown).
+    bool reread();
+
     // The record display (pole_ref) and the order summary (ref_zam).
     void pole_ref();
     void ref_zam();
@@ -159,7 +170,9 @@ class cen_zew : public QWidget {
     std::string last_stamp_;
     bool prompt_shown_ = false;
     bool activation_pending_ = false;
-    bool quiet_rows_ = false;  // the search moves the grid without a record display
+    bool quiet_rows_ = false;
+    int64_t kept_item_ = 0;  // the item shown when let_go ran, for reread  // the search moves the
+                             // grid without a record display
 
     list_model* model_ = nullptr;
     QLineEdit* szukaj_ = nullptr;

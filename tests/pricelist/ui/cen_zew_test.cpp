@@ -335,6 +335,40 @@ TEST(cen_zew, rows_of_the_basic_list_show_substitutes) {
     EXPECT_FALSE(w->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
 }
 
+// Verification or the command line closes every table under the open
+// screen and the program opens them again: the screen then reads afresh
+// what it shows, the substitute colours and pairs included, on the same
+// list and item.
+TEST(cen_zew, rereads_what_it_shows_after_the_tables_were_closed_under_it) {
+    screen_env env;
+    auto w = env.open();
+    const QRect r = w->grid()->visualRect(w->model()->index(2, 0));  // code order: B-7
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(current_code(*w), "B-7");
+
+    w->let_go();
+    EXPECT_EQ(w->model()->rowCount(), 0);
+    env.ctx.areas.close_all();
+    ASSERT_TRUE(w->reread());
+    EXPECT_TRUE(env.ctx.areas.used("ZMM"));
+    EXPECT_TRUE(env.ctx.areas.used("TAB_KUR"));
+    EXPECT_EQ(w->pole_num(), 0);
+    EXPECT_EQ(current_code(*w), "B-7");
+    EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Amortyzator"));
+    for (int row = 0; row < w->model()->rowCount(); ++row) {
+        const std::string code =
+            w->model()->index(row, 0).data().toString().trimmed().toStdString();
+        SCOPED_TRACE(code);
+        EXPECT_EQ(w->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+                  code == "A-100" ? QColor(Qt::yellow) : QColor(Qt::lightGray));
+    }
+    // The substitutes are found again: A-100 opens the viewer, no message.
+    ASSERT_TRUE(env.ctx.areas.at("CEN_ZEW")->seek("A-100"));
+    w->show_substitutes();
+    EXPECT_EQ(env.viewer_codes.size(), 1u);
+    EXPECT_TRUE(env.note.messages().empty());
+}
+
 TEST(cen_zew, grid_click_shows_the_record_and_the_net_field_drives_the_gross) {
     screen_env env;
     auto w = env.open();
