@@ -298,6 +298,13 @@ void cen_zew::release_tables() {
     shown_ = list_state{};
 }
 
+void cen_zew::hold_rows() {
+    // The grid keeps showing its rows but reads no table; the screen
+    // answers nothing on the list until it is switched to again.
+    if (model_) model_->freeze();
+    shown_ = list_state{};
+}
+
 void cen_zew::let_go() {
     store::table* t = list_table();
     if (t && shown_.type) kept_item_ = t->eof() ? 0 : t->recno();
@@ -473,7 +480,7 @@ void cen_zew::add_to_order() {
 
 void cen_zew::run_import() {
     const int n = state_.pole_num;
-    release_tables();  // the import may reopen the list table
+    hold_rows();  // the import may reopen the list table
     postep_->clear();
     postep_->show();
     {
@@ -490,9 +497,10 @@ void cen_zew::run_import() {
 
 void cen_zew::run_transfer() {
     // The transfer reads updates into the tables the grid shows; the grid
-    // lets go of them and the list is switched to again afterwards.
+    // lets go of them, still showing its rows, and the list is switched to
+    // again afterwards.
     int n = state_.pole_num;
-    release_tables();
+    hold_rows();
     if (hooks_.transfer)
         hooks_.transfer(ctx_, this);
     else

@@ -24,7 +24,8 @@
 // order summary, remembers akt_uzup (last_update_stamp) and, once per
 // opening, asks the update prompt; Yes runs the transfer hook. The import
 // and the transfer may reopen the tables the grid shows: the grid lets go of
-// them first and the list switch runs again when they end. While an import
+// them first, still showing the rows it holds, and the list switch runs
+// again when they end. While an import
 // runs, its progress texts show in the screen's progress label.
 #pragma once
 
@@ -161,6 +162,7 @@ class cen_zew : public QWidget {
     void run_opcje();
     void koniec_pracy();
     void release_tables();
+    void hold_rows();
     store::table* list_table() const;
 
     shell::context& ctx_;

@@ -65,7 +65,15 @@ void list_model::clear() {
     bind(nullptr, nullptr, {});
 }
 
+void list_model::freeze() {
+    // The rows held stay as they are; nothing is read any more.
+    t_ = nullptr;
+    zamien_ = nullptr;
+    fix_pending_ = false;
+}
+
 void list_model::refresh() {
+    if (!t_ && type_) return;  // frozen: the rows held are all there is
     beginResetModel();
     rebuild();
     endResetModel();
@@ -189,7 +197,7 @@ int64_t list_model::recno_at(int row) const {
 
 bool list_model::go_row(int row) {
     const held_row* h = load_row(row);
-    return h && t_->go(h->recno);
+    return h && t_ && t_->go(h->recno);
 }
 
 int list_model::held_rows() const {
@@ -276,9 +284,9 @@ const list_model::held_row* list_model::find_row(int row) const {
 }
 
 const list_model::held_row* list_model::load_row(int row) const {
-    if (!t_ || row < 0 || row >= row_count_) return nullptr;
+    if (row < 0 || row >= row_count_) return nullptr;
     if (const held_row* h = find_row(row)) return h;
-    if (!virtual_) return nullptr;
+    if (!t_ || !virtual_) return nullptr;  // frozen: only the rows held
     // Next to a held window: continue it, except into the first or last
     // window of rows, which always show the ends of the list (in a row space
     // capped below the list's size a window continued there would never

@@ -75,6 +75,10 @@ class list_model : public QAbstractTableModel {
     void bind(store::table* t, const list_type* type, std::string currency,
               store::table* zamien = nullptr);
     void clear();
+    // Lets go of the tables but keeps showing the rows it holds (while a
+    // transfer or an import works on the tables under the grid); rows not
+    // held show empty. bind or clear ends it.
+    void freeze();
 
     // Rebuilds the rows around the cursor's current record (after a search,
     // a sort or a change of the list) and answers its row, -1 when the

@@ -549,9 +549,17 @@ TEST(cen_zew, transfer_reopens_the_list_it_fed) {
     cen_zew* screen = nullptr;
     env.hooks.transfer = [&](shell::context& c, QWidget*) {
         ++env.transfers;
-        EXPECT_EQ(screen->model()->rowCount(), 0);  // the grid holds no table
-        // A transfer that reopens the basic list under the screen.
+        // The grid holds no table but still shows its rows, also once the
+        // list table closed under it.
         c.areas.close("CEN_ZEW");
+        screen->grid()->viewport()->repaint();
+        EXPECT_EQ(screen->model()->rowCount(), 4);
+        EXPECT_EQ(screen->model()->index(0, 0).data().toString().trimmed(),
+                  QStringLiteral("A-100"));
+        EXPECT_EQ(screen->model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
+                  QColor(Qt::yellow));
+        EXPECT_FALSE(screen->model()->go_row(0));
+        // A transfer that reopens the basic list under the screen.
         ASSERT_TRUE(store::open_dbc(c, "CEN", "CENY_XX", "S", "CEN_ZEW"));
         ASSERT_TRUE(c.areas.at("CEN_ZEW")->append({{"KOD_PROD", std::string("0-NEW")}}));
     };
@@ -845,10 +853,12 @@ TEST(cen_zew, import_shows_progress_and_switches_the_list_again) {
         EXPECT_EQ(screen->lab_postep()->text(), QStringLiteral("Pozycji: 1000"));
         c.note->message("Gotowe...", "Pozycji zaktualizowanych: 1", msg_icon::none, msg_buttons::ok,
                         4000);
-        // The import may reopen the list table: the grid holds none of it now.
-        EXPECT_EQ(screen->model()->rowCount(), 0);
+        // The import may reopen the list table: the grid reads none of it
+        // now, and goes on showing the rows it held.
+        EXPECT_EQ(screen->model()->rowCount(), 2);
         auto t = c.areas.at("CEN_ZEW");
         EXPECT_TRUE(t && t->append({{"KOD_PROD", std::string("M-0")}, {"CENA_D", 1.0}}));
+        EXPECT_EQ(screen->model()->rowCount(), 2);
         return true;
     };
     auto w = env.open();
