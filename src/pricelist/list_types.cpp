@@ -209,6 +209,9 @@ std::vector<list_type> build() {
                 g.pos = static_cast<int>(f - def->fields.data());
                 g.type = f->type;
                 g.decimals = f->decimals;
+                // Prices show with two decimals in every list, whatever the
+                // table keeps (the basic list keeps three).
+                if (g.field.rfind("CENA", 0) == 0 && g.type == 'N') g.decimals = 2;
             }
             if (const store::field_def* vat = def ? def->field("VAT") : nullptr;
                 vat && g.kind == column_kind::gross_cena_d)

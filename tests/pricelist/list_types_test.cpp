@@ -143,5 +143,27 @@ TEST(list_types, cells_of_a_row) {
     EXPECT_EQ(cell_text(z, column(z, "Data rej."), {}, "EUR"), "");
 }
 
+// Prices show with two decimals in every list, the basic list's prices of
+// three decimals too; other numbers keep their field's decimals.
+TEST(list_types, prices_show_two_decimals_in_every_list) {
+    for (const list_type& t : list_types()) {
+        SCOPED_TRACE(t.letters);
+        for (const grid_column& c : t.columns) {
+            SCOPED_TRACE(c.caption);
+            if (c.field.rfind("CENA", 0) == 0) {
+                EXPECT_EQ(c.decimals, 2);
+            }
+        }
+    }
+    const list_type& x = *find_list_type("X");
+    std::vector<store::value> row(store::find_table("CENY_XX")->fields.size(), 0.0);
+    const grid_column& cena = column(x, "Cena");
+    const grid_column& stan = column(x, "Stan");
+    row[static_cast<size_t>(cena.pos)] = 12.345;
+    row[static_cast<size_t>(stan.pos)] = 2.5;
+    EXPECT_EQ(cell_text(x, cena, row, "PLN"), "12.35");
+    EXPECT_EQ(cell_text(x, stan, row, "PLN"), "2.500");
+}
+
 }  // namespace
 }  // namespace orb::pricelist

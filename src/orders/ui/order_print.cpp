@@ -68,8 +68,32 @@ int paint_order_pages(QPainter& p, const QRectF& page, double dpi,
     const double title_h = QFontMetricsF(title, p.device()).height() * 1.6;
     const double pad = 1.5 * mm;
 
+    // Every column but the name is as wide as its caption and its widest
+    // cell; the name takes the rest of the line, at least its share of it,
+    // so a name prints in full wherever the line has room for it. Only when
+    // the other columns need more than is left do they give up room, each
+    // in proportion to what it needs.
+    constexpr int name_column = 2;
+    std::vector<double> widths(k_column_count, 0);
+    {
+        const QFontMetricsF body_fm(body, p.device()), bold_fm(bold, p.device());
+        double others = 0;
+        for (int c = 0; c < k_column_count; ++c) {
+            if (c == name_column) continue;
+            double w = bold_fm.horizontalAdvance(QString::fromUtf8(k_columns[c].caption));
+            for (const auto& l : o.lines) w = std::max(w, body_fm.horizontalAdvance(cell_of(l, c)));
+            widths[c] = w + 2 * pad + 1;
+            others += widths[c];
+        }
+        widths[name_column] =
+            std::max(area.width() - others, k_columns[name_column].share * area.width());
+        const double room = area.width() - widths[name_column];
+        if (others > room)
+            for (int c = 0; c < k_column_count; ++c)
+                if (c != name_column) widths[c] *= room / others;
+    }
     std::vector<double> x(k_column_count + 1, area.left());
-    for (int c = 0; c < k_column_count; ++c) x[c + 1] = x[c] + k_columns[c].share * area.width();
+    for (int c = 0; c < k_column_count; ++c) x[c + 1] = x[c] + widths[c];
 
     // First page: title, parties, dates; then the table until the foot.
     const size_t party_lines = std::max(o.customer.size(), o.supplier.size()) + 1;

@@ -3,8 +3,9 @@
 // The page: the title, the customer ("Zamawiający:") and the supplier
 // ("Dostawca:") side by side, the order's dates, a table of the lines with
 // "Lp.", "Oznaczenie", "Nazwa", "Ilość", "J.m.", "Cena netto" and
-// "Wartość netto" (the header repeated on every page, a name too long for
-// its column shortened with "…"), the totals after the last line and
+// "Wartość netto" (the header repeated on every page; the other columns as
+// wide as their contents, the name taking the rest of the line, a name too
+// long even for that shortened with "…"), the totals after the last line and
 // "Strona n z m" at the foot of every page.
 #pragma once
 

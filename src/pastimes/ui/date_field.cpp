@@ -1,5 +1,7 @@
 #include "pastimes/ui/date_field.h"
 
+#include <QPalette>
+
 #include "common/dates.h"
 
 namespace orb::pastimes {
@@ -11,6 +13,18 @@ QLineEdit* make_date_field(const char* name, const date_time& value, QWidget* pa
     f->setText(QString::fromStdString(dtoc(value)));
     f->setFixedWidth(f->fontMetrics().horizontalAdvance("0000.00.00") + 20);
     return f;
+}
+
+void mark_date(QLineEdit* field, bool accepted) {
+    QPalette p = field->palette();
+    p.setColor(QPalette::Text, accepted ? Qt::black : Qt::red);
+    field->setPalette(p);
+    field->setToolTip(accepted ? QString()
+                               : QString::fromUtf8("Ta data nie zostanie przyjęta: popraw ją"));
+}
+
+bool date_marked_refused(const QLineEdit* field) {
+    return field->palette().color(QPalette::Text) == QColor(Qt::red);
 }
 
 std::optional<date_time> field_date(const QLineEdit* field) {

@@ -15,4 +15,9 @@ QLineEdit* make_date_field(const char* name, const date_time& value, QWidget* pa
 // The date the field holds; nullopt while it is incomplete or names no real day.
 std::optional<date_time> field_date(const QLineEdit* field);
 
+// Shows whether the form accepts the field's date: refused dates are written
+// in red (and say why in the field's tool tip), accepted ones in black.
+void mark_date(QLineEdit* field, bool accepted);
+bool date_marked_refused(const QLineEdit* field);
+
 }  // namespace orb::pastimes

@@ -64,15 +64,23 @@ games1::games1(const clock_source& clock, QWidget* parent) : QDialog(parent), cl
     v->addLayout(buttons);
     v->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(birth_, &QLineEdit::textEdited, this, [this] { redraw_if_valid(); });
-    connect(day_, &QLineEdit::textEdited, this, [this] { redraw_if_valid(); });
+    connect(birth_, &QLineEdit::textEdited, this, [this] { redraw_if_valid(birth_); });
+    connect(day_, &QLineEdit::textEdited, this, [this] { redraw_if_valid(day_); });
     baza_->set_elements(draw_bio(today, today, 0, 0, bio_canvas::area_width));
 }
 
-void games1::redraw_if_valid() {
+void games1::redraw_if_valid(QLineEdit* edited) {
     const auto b = field_date(birth_);
     const auto d = field_date(day_);
-    if (!b || !d || !bio_dates_ok(*b, *d, clock_.now())) return;
+    // A date that names no day is refused in its field; a pair of real days
+    // the form cannot use is refused in the field just typed into. What is
+    // shown stays as it was.
+    const bool pair_ok = b && d && bio_dates_ok(*b, *d, clock_.now());
+    for (QLineEdit* f : {birth_, day_}) {
+        const bool real = field_date(f).has_value();
+        mark_date(f, pair_ok || (real && f != edited));
+    }
+    if (!pair_ok) return;
     baza_->set_elements(draw_bio(*b, *d, 0, 0, bio_canvas::area_width));
 }
 

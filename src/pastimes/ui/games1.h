@@ -13,15 +13,15 @@
 namespace orb::pastimes {
 
 class games1 : public QDialog {
-public:
+  public:
     games1(const clock_source& clock, QWidget* parent);
 
     QLineEdit* birth_field() const { return birth_; }
     QLineEdit* day_field() const { return day_; }
     bio_canvas* baza() const { return baza_; }
 
-private:
-    void redraw_if_valid();
+  private:
+    void redraw_if_valid(QLineEdit* edited);
 
     const clock_source& clock_;
     QLineEdit* birth_;

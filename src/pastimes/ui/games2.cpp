@@ -90,15 +90,23 @@ games2::games2(const clock_source& clock, QWidget* parent) : QDialog(parent), cl
     v->addLayout(buttons);
     v->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(first_, &QLineEdit::textEdited, this, [this] { recompute_if_valid(); });
-    connect(second_, &QLineEdit::textEdited, this, [this] { recompute_if_valid(); });
+    connect(first_, &QLineEdit::textEdited, this, [this] { recompute_if_valid(first_); });
+    connect(second_, &QLineEdit::textEdited, this, [this] { recompute_if_valid(second_); });
     show_result(b1, b2);
 }
 
-void games2::recompute_if_valid() {
+void games2::recompute_if_valid(QLineEdit* edited) {
     const auto b1 = field_date(first_);
     const auto b2 = field_date(second_);
-    if (!b1 || !b2 || !pow_dates_ok(*b1, *b2, clock_.today())) return;
+    // A date that names no day is refused in its field; a pair of real days
+    // the form cannot use is refused in the field just typed into. What is
+    // shown stays as it was.
+    const bool pair_ok = b1 && b2 && pow_dates_ok(*b1, *b2, clock_.today());
+    for (QLineEdit* f : {first_, second_}) {
+        const bool real = field_date(f).has_value();
+        mark_date(f, pair_ok || (real && f != edited));
+    }
+    if (!pair_ok) return;
     show_result(*b1, *b2);
 }
 

@@ -16,7 +16,7 @@
 namespace orb::pastimes {
 
 class games2 : public QDialog {
-public:
+  public:
     games2(const clock_source& clock, QWidget* parent);
 
     QLineEdit* first_field() const { return first_; }
@@ -25,8 +25,8 @@ public:
     QLabel* caption(int cycle) const { return captions_[static_cast<size_t>(cycle)]; }
     QFrame* bar(int cycle) const { return bars_[static_cast<size_t>(cycle)]; }
 
-private:
-    void recompute_if_valid();
+  private:
+    void recompute_if_valid(QLineEdit* edited);
     void show_result(const date_time& b1, const date_time& b2);
 
     const clock_source& clock_;

@@ -197,18 +197,39 @@ TEST(order_print, long_orders_run_over_pages_with_the_header_on_each) {
         }
 }
 
-TEST(order_print, a_name_too_long_for_its_column_is_shortened) {
-    printed_order o = sample(1);
-    o.lines[0].nazwa = "Zestaw naprawczy zacisku hamulcowego przedniego lew";  // 50 characters
-    const painted p = paint(o);
-    const QString full = qs(o.lines[0].nazwa);
-    EXPECT_EQ(p.count(full), 0);
-    bool shortened = false;
-    for (const auto& t : p.texts)
-        if (t.text.endsWith(QChar(0x2026)) && full.startsWith(t.text.chopped(1)) &&
-            t.text.size() > 5)
-            shortened = true;
-    EXPECT_TRUE(shortened);
+// A name prints in full wherever the line has room for it (the other
+// columns take only what their contents need); one that does not fit even
+// then is shortened with "…", never cut without a sign.
+TEST(order_print, names_print_in_full_where_they_fit_and_are_shortened_otherwise) {
+    struct c {
+        const char* what;
+        std::string code, nazwa, amount;
+        bool full;
+    } cases[] = {
+        {"a long name beside short cells", "KOD-1", "Klocki hamulcowe przednie komplet z czujn.",
+         "1.50", true},
+        {"a long name beside a 20-character code", "0986494294-BOSCH-PL1",
+         "Klocki hamulcowe przednie komplet z czujn.", "1.50", false},
+        {"a short name beside a 20-character code", "0986494294-BOSCH-PL1", "Klocki przód", "1.50",
+         true},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        printed_order o = sample(1);
+        o.lines[0].kod_prod = x.code;
+        o.lines[0].nazwa = x.nazwa;
+        o.lines[0].cena = o.lines[0].wartosc = x.amount;
+        const painted p = paint(o);
+        const QString full = qs(x.nazwa);
+        EXPECT_EQ(p.count(full), x.full ? 1 : 0);
+        EXPECT_EQ(p.count(qs(x.code)), 1);  // the code keeps what it needs
+        bool shortened = false;
+        for (const auto& t : p.texts)
+            if (t.text.endsWith(QChar(0x2026)) && full.startsWith(t.text.chopped(1)) &&
+                t.text.size() > 5)
+                shortened = true;
+        EXPECT_EQ(shortened, !x.full);
+    }
 }
 
 TEST(order_print, an_order_without_lines_still_prints_its_frame) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/dates.h"
+#include "pastimes/ui/date_field.h"
 #include "pastimes/ui/game1.h"
 
 namespace orb::pastimes {
@@ -71,6 +72,7 @@ TEST(games1, typing_a_valid_date_redraws_and_an_invalid_one_keeps_the_drawing) {
     const row rows[] = {
         {&games1::birth_field, "20261223"},  // born after today
         {&games1::birth_field, "20260230"},  // no such day
+        {&games1::day_field, "20271301"},    // no thirteenth month
         {&games1::birth_field, "14100715"},  // not after 15 July 1410
         {&games1::day_field, "20261215"},    // day before the birth date
         {&games1::day_field, "20991231"},    // not before 31 December 2099
@@ -85,10 +87,15 @@ TEST(games1, typing_a_valid_date_redraws_and_an_invalid_one_keeps_the_drawing) {
         QTest::keyClicks(field, digits.right(1));
         ASSERT_EQ(field->text().remove('.'), digits);
         EXPECT_TRUE(f.baza()->elements() == before_last) << r.digits;
-        // Put back the valid dates.
+        // The refusal shows: the date typed is red and says so.
+        EXPECT_TRUE(date_marked_refused(field)) << r.digits;
+        EXPECT_FALSE(field->toolTip().isEmpty()) << r.digits;
+        // Put back the valid dates: both black again.
         type_date(f.birth_field(), "20261216");
         type_date(f.day_field(), "20261222");
         EXPECT_TRUE(f.baza()->elements() == drawn) << r.digits;
+        EXPECT_FALSE(date_marked_refused(f.birth_field())) << r.digits;
+        EXPECT_FALSE(date_marked_refused(f.day_field())) << r.digits;
     }
     // A later day looked at moves the curves.
     type_date(f.day_field(), "20270115");

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "pastimes/ui/date_field.h"
 #include "pastimes/ui/game2.h"
 
 namespace orb::pastimes {
@@ -82,17 +83,24 @@ TEST(games2, typing_recomputes_unless_a_date_lies_after_today) {
     EXPECT_EQ(of(f, 1).bar, 0);
 
     // A date after today, reached by the last keystroke, changes nothing.
-    for (QLineEdit* field : {f.first_field(), f.second_field()}) {
-        const QString digits = "20261223";
-        type_date(field, digits.left(7));
-        shown before[3] = {of(f, 0), of(f, 1), of(f, 2)};
-        QTest::keyClicks(field, digits.right(1));
-        ASSERT_EQ(field->text(), "2026.12.23");
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(of(f, c).caption, before[c].caption);
-            EXPECT_EQ(of(f, c).bar, before[c].bar);
+    // So does a date that names no day; either shows in red in its field.
+    for (const char* typed : {"20261223", "20271301"}) {
+        for (QLineEdit* field : {f.first_field(), f.second_field()}) {
+            SCOPED_TRACE(typed);
+            const QString digits = QString::fromLatin1(typed);
+            type_date(field, digits.left(7));
+            shown before[3] = {of(f, 0), of(f, 1), of(f, 2)};
+            QTest::keyClicks(field, digits.right(1));
+            ASSERT_EQ(field->text().remove('.'), digits);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(of(f, c).caption, before[c].caption);
+                EXPECT_EQ(of(f, c).bar, before[c].bar);
+            }
+            EXPECT_TRUE(date_marked_refused(field));
+            type_date(field, field == f.first_field() ? "20261212" : "20261128");
+            EXPECT_FALSE(date_marked_refused(f.first_field()));
+            EXPECT_FALSE(date_marked_refused(f.second_field()));
         }
-        type_date(field, field == f.first_field() ? "20261212" : "20261128");
     }
     EXPECT_EQ(of(f, 1).caption, "Cykl psychiczny -   0 %");
     // Today itself is allowed.
