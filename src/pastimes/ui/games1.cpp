@@ -3,8 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "pastimes/ui/centred.h"
 #include "pastimes/ui/date_field.h"
 
 namespace orb::pastimes {
@@ -82,6 +84,11 @@ void games1::redraw_if_valid(QLineEdit* edited) {
     }
     if (!pair_ok) return;
     baza_->set_elements(draw_bio(*b, *d, 0, 0, bio_canvas::area_width));
+}
+
+void games1::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centre_on_screen(this);
 }
 
 }  // namespace orb::pastimes

@@ -20,6 +20,9 @@ class games1 : public QDialog {
     QLineEdit* day_field() const { return day_; }
     bio_canvas* baza() const { return baza_; }
 
+  protected:
+    void showEvent(QShowEvent* e) override;  // centred on the screen, as small forms are
+
   private:
     void redraw_if_valid(QLineEdit* edited);
 

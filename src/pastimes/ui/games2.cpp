@@ -2,11 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "common/dates.h"
 #include "pastimes/affinity.h"
 #include "pastimes/biorhythm.h"
+#include "pastimes/ui/centred.h"
 #include "pastimes/ui/date_field.h"
 
 namespace orb::pastimes {
@@ -116,6 +118,11 @@ void games2::show_result(const date_time& b1, const date_time& b2) {
         captions_[c]->setText(QString::fromStdString(r[c].caption));
         bars_[c]->setGeometry(0, 0, std::max(0, r[c].bar_width), bar_height);
     }
+}
+
+void games2::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centre_on_screen(this);
 }
 
 }  // namespace orb::pastimes

@@ -25,6 +25,9 @@ class games2 : public QDialog {
     QLabel* caption(int cycle) const { return captions_[static_cast<size_t>(cycle)]; }
     QFrame* bar(int cycle) const { return bars_[static_cast<size_t>(cycle)]; }
 
+  protected:
+    void showEvent(QShowEvent* e) override;  // centred on the screen, as small forms are
+
   private:
     void recompute_if_valid(QLineEdit* edited);
     void show_result(const date_time& b1, const date_time& b2);

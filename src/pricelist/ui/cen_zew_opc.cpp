@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "pricelist/screen_settings.h"
@@ -37,13 +39,36 @@ void upper_as_typed(QLineEdit* f) {
     });
 }
 
+// A field wide enough to show `chars` characters of ordinary text (or, for
+// fields of a fixed length, its widest sample) without cutting any off.
+void fit_width(QLineEdit* f, int chars, const QString& widest = QString()) {
+    const QFontMetrics fm = f->fontMetrics();
+    const int text =
+        widest.isEmpty() ? fm.averageCharWidth() * chars : fm.horizontalAdvance(widest);
+    QStyleOptionFrame opt;
+    opt.initFrom(f);
+    opt.lineWidth = f->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, f);
+    const QMargins m = f->textMargins();
+    // The line edit keeps 2 pixels either side of its text inside the frame.
+    const QSize hint(text + m.left() + m.right() + 4 + 2, fm.height());
+    const int w = f->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, hint, f).width();
+    f->setMinimumWidth(w);
+    if (!widest.isEmpty()) f->setMaximumWidth(w + 8);
+}
+
 QLineEdit* supplier_field(QWidget* parent) {
     auto* f = new QLineEdit(parent);
     f->setMaxLength(6);
     f->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), f));
+    fit_width(f, 6, QStringLiteral("888888"));
     return f;
 }
+
+// What the free-text fields show in full: a list's name, a folder, a file name.
+constexpr int name_chars = 30;
+constexpr int folder_chars = 45;
+constexpr int file_chars = 30;
 
 }  // namespace
 
@@ -64,14 +89,16 @@ cen_zew_opc::cen_zew_opc(shell::context& ctx, QWidget* parent) : QDialog(parent)
         f.plk = new QLineEdit(box);
         f.frm = new QLineEdit(box);
         f.frm->setMaxLength(1);
-        f.frm->setMaximumWidth(40);
+        fit_width(f.frm, 1, QStringLiteral("W"));
         upper_as_typed(f.frm);
         f.wal = new QLineEdit(QStringLiteral("PLN"), box);
         f.wal->setMaxLength(3);
-        f.wal->setMaximumWidth(60);
+        fit_width(f.wal, 3, QStringLiteral("WWW"));
         upper_as_typed(f.wal);
         f.dst = supplier_field(box);
-        f.dst->setMaximumWidth(90);
+        fit_width(f.naz, name_chars);
+        fit_width(f.src, folder_chars);
+        fit_width(f.plk, file_chars);
         form->addRow(QStringLiteral("Nazwa cennika"), f.naz);
         form->addRow(QStringLiteral("Położenie źródłowego pliku tekstowego"), f.src);
         form->addRow(QStringLiteral("Nazwa pliku źródłowego"), f.plk);
@@ -87,9 +114,9 @@ cen_zew_opc::cen_zew_opc(shell::context& ctx, QWidget* parent) : QDialog(parent)
     f0.naz = new QLineEdit(box0);
     f0.frm = new QLineEdit(QStringLiteral("X"), box0);
     f0.frm->setReadOnly(true);
-    f0.frm->setMaximumWidth(40);
+    fit_width(f0.frm, 1, QStringLiteral("W"));
     f0.dst = supplier_field(box0);
-    f0.dst->setMaximumWidth(90);
+    fit_width(f0.naz, name_chars);
     form0->addRow(QStringLiteral("Nazwa cennika"), f0.naz);
     form0->addRow(QStringLiteral("Typ cennika"), f0.frm);
     form0->addRow(QStringLiteral("Dostawca"), f0.dst);
@@ -102,7 +129,8 @@ cen_zew_opc::cen_zew_opc(shell::context& ctx, QWidget* parent) : QDialog(parent)
     num_mag_ = new QLineEdit(QStringLiteral("1"), mgz_box);
     num_mag_->setReadOnly(true);
     num_mag_->setMaxLength(2);
-    num_mag_->setMaximumWidth(40);
+    fit_width(num_mag_, 2, QStringLiteral("88"));
+    fit_width(mgz_, folder_chars);
     mgz_form->addRow(QStringLiteral("Położenie systemu ORB_MGZ"), mgz_);
     mgz_form->addRow(QStringLiteral("Num.magazynu"), num_mag_);
     grid->addWidget(mgz_box, 2, 1);

@@ -39,6 +39,7 @@ ask_has::ask_has(const customer_profile& profile, QWidget* parent)
       profile_(profile) {
     setWindowTitle(QStringLiteral("Podaj login i hasło"));
     setModal(true);
+    centre_when_shown(this);
 
     pole_login_ = new QLineEdit(this);
     pole_login_->setObjectName(QStringLiteral("pole_login"));

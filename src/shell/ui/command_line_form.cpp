@@ -22,6 +22,7 @@ command_line_form::command_line_form(orb::shell::context& ctx, QWidget* parent)
       engine_(ctx) {
     setWindowTitle(QStringLiteral("Wiersz poleceń"));
     setModal(true);
+    centre_when_shown(this);
 
     pole_polecenie_ = new QComboBox(this);
     pole_polecenie_->setObjectName(QStringLiteral("pole_polecenie"));

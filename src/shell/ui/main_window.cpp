@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "shell/app_version.h"
 
@@ -233,13 +234,17 @@ bool main_window::eventFilter(QObject* watched, QEvent* e) {
     return true;
 }
 
+// The client area's place, not the frame's: before the window is first shown
+// the frame is not known yet, so a frame position saved and given back moved
+// the strip by the height of its title bar at every save and restore.
 window_geometry main_window::geometry_now() const {
-    return window_geometry{y(), x(), height(), width()};
+    const QRect g = geometry();
+    return window_geometry{g.y(), g.x(), g.height(), g.width()};
 }
 
 void main_window::apply_geometry(const window_geometry& g) {
-    move(g.left, g.top);
-    resize(g.width, g.height);
+    setGeometry(g.left, g.top, std::max(g.width, minimumWidth()),
+                std::max(g.height, minimumHeight()));
 }
 
 void main_window::closeEvent(QCloseEvent* e) {

@@ -60,7 +60,9 @@ class main_window : public QMainWindow {
     static QKeySequence item_key(const QAction* a);
     static QString item_prompt(const QAction* a);
 
-    // Geometry as top, left (of the frame), height, width (of the client area).
+    // Geometry as top, left, height, width, all of the client area (the
+    // frame around it is the window manager's), so a saved place given back
+    // puts the strip exactly where it was.
     window_geometry geometry_now() const;
     void apply_geometry(const window_geometry& g);
 

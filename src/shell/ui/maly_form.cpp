@@ -1,6 +1,7 @@
 // The small forms' common window behaviour.
 #include "shell/ui/maly_form.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -13,10 +14,34 @@ maly_form::maly_form(QWidget* parent, Qt::WindowFlags extra)
 
 void maly_form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    centre_on_screen(this);
+}
+
+void centre_on_screen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    QRect frame = w->frameGeometry();
+    frame.moveCenter(area.center());
+    w->move(frame.topLeft());
+}
+
+namespace {
+
+class centre_on_show : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched == parent())
+            centre_on_screen(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
+void centre_when_shown(QWidget* w) {
+    w->installEventFilter(new centre_on_show(w));
 }
 
 QString qs(const std::string& utf8) {

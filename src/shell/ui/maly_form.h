@@ -16,6 +16,12 @@ class maly_form : public QDialog {
     void showEvent(QShowEvent* e) override;
 };
 
+// Centres a window on its screen's available area, as the small forms sit.
+void centre_on_screen(QWidget* w);
+// Makes a window centre itself on its screen every time it is shown (for the
+// small forms that are not maly_form: the login, the command line).
+void centre_when_shown(QWidget* w);
+
 // A UTF-8 std::string as a QString, and back.
 QString qs(const std::string& utf8);
 std::string ss(const QString& text);

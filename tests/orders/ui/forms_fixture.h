@@ -1,7 +1,7 @@
 // Shared set-up of the order window tests: the order data folder with the
 // basic list on display and ZM loaded, helpers that add current-order lines
 // and archive orders through the table engine, and a picture of a form saved
-// into the folder ORB_SHOT_DIR names (nothing saved when it is not set).
+// into the build folder's screenshots folder (support/screenshot.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "orders/current_order.h"
 #include "orders/order_folder.h"
 #include "store/access.h"
+#include "support/screenshot.h"
 
 namespace orb::test {
 
@@ -72,10 +73,7 @@ inline void settle() {
 }
 
 inline void shoot(QWidget* w, const char* name) {
-    const char* dir = std::getenv("ORB_SHOT_DIR");
-    if (!dir || !*dir) return;
-    settle();
-    EXPECT_TRUE(w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png")) << name;
+    screenshot(w, name);
 }
 
 }  // namespace orb::test

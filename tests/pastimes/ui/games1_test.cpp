@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "common/dates.h"
 #include "pastimes/ui/date_field.h"
 #include "pastimes/ui/game1.h"
+#include "pastimes/ui/games2.h"
+#include "support/screenshot.h"
 
 namespace orb::pastimes {
 namespace {
@@ -111,7 +114,7 @@ TEST(games1, the_drawing_is_painted) {
     type_date(f.birth_field(), "19800315");
     const QImage img = f.baza()->grab().toImage();
     ASSERT_FALSE(img.isNull());
-    if (const char* dir = std::getenv("ORB_SHOT_DIR")) f.grab().save(QString(dir) + "/games1.png");
+    test::screenshot(&f, "games1");
 
     // The zero line is black between the ticks.
     EXPECT_EQ(img.pixelColor(30, bio_zero_line), QColor(Qt::black));
@@ -139,6 +142,25 @@ TEST(games1, the_drawing_is_painted) {
         ++checked;
     }
     EXPECT_GT(checked, 50);
+}
+
+// Both pastimes open in the middle of the screen, as the small forms do,
+// not over the strip their menu belongs to.
+TEST(games1, both_pastimes_open_centred_on_the_screen) {
+    fixed_clock clock(today);
+    QWidget strip(nullptr, Qt::Window);
+    strip.setGeometry(10, 10, 750, 50);
+    strip.show();
+    games1 bio(clock, &strip);
+    games2 pow(clock, &strip);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (QDialog* f : {static_cast<QDialog*>(&bio), static_cast<QDialog*>(&pow)}) {
+        SCOPED_TRACE(f->windowTitle().toStdString());
+        f->show();
+        QApplication::processEvents();
+        EXPECT_LE((f->frameGeometry().center() - centre).manhattanLength(), 2);
+        f->hide();
+    }
 }
 
 TEST(games1, the_entry_point_shows_the_form_modally_until_powrot) {

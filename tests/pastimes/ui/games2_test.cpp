@@ -10,6 +10,7 @@
 
 #include "pastimes/ui/date_field.h"
 #include "pastimes/ui/game2.h"
+#include "support/screenshot.h"
 
 namespace orb::pastimes {
 namespace {
@@ -35,7 +36,7 @@ TEST(games2, opens_with_the_preset_dates_and_their_agreement) {
     fixed_clock clock(today);
     games2 f(clock, nullptr);
     f.show();
-    if (const char* dir = std::getenv("ORB_SHOT_DIR")) f.grab().save(QString(dir) + "/games2.png");
+    test::screenshot(&f, "games2");
     EXPECT_EQ(f.windowTitle(), "Powinowactwa");
     EXPECT_TRUE(f.isModal());
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);

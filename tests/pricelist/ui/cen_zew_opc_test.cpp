@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <functional>
 
 #include "../../shell/ui/modal_driver.h"
 #include "shell/settings_groups.h"
 #include "support/price_folder.h"
+#include "support/screenshot.h"
 
 namespace orb::pricelist::ui {
 namespace {
@@ -71,6 +74,44 @@ TEST_F(cen_zew_opc_form, opening_reloads_the_file_and_fills_every_group) {
     EXPECT_TRUE(form.pole_mgz()->text().isEmpty());
     EXPECT_EQ(form.pole_num_mag()->text(), QStringLiteral("1"));
     EXPECT_TRUE(form.pole_num_mag()->isReadOnly());
+}
+
+// Every field shows its longest value whole: a fixed-length field its
+// widest characters, a free-text field a realistic name, folder and file
+// name. A value is whole when its text fits inside the field's frame.
+TEST_F(cen_zew_opc_form, no_field_cuts_off_its_longest_value) {
+    cen_zew_opc form(f.ctx, nullptr);
+    form.show();
+    QApplication::processEvents();
+    struct c {
+        const char* what;
+        QLineEdit* field;
+        const char* longest;
+    };
+    std::vector<c> cases;
+    for (int n = 0; n <= 4; ++n) {
+        const cen_zew_opc::list_fields& l = form.fields(n);
+        cases.push_back({"Nazwa cennika", l.naz, "Hurtownia Motoryzacyjna Łódź"});
+        cases.push_back({"Dostawca", l.dst, "888888"});
+        if (n == 0) continue;
+        cases.push_back({"Położenie", l.src, "/home/sklep/cenniki/hurtownia_motoryzacja"});
+        cases.push_back({"Nazwa pliku", l.plk, "cennik_hurtowni_2012_07.txt"});
+        cases.push_back({"Typ cennika", l.frm, "W"});
+        cases.push_back({"Waluta", l.wal, "WWW"});
+    }
+    cases.push_back({"Num.magazynu", form.pole_num_mag(), "88"});
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        x.field->setText(QString::fromUtf8(x.longest));
+        ASSERT_EQ(x.field->text(), QString::fromUtf8(x.longest));  // within its length
+        QStyleOptionFrame opt;
+        opt.initFrom(x.field);
+        const QRect inside =
+            x.field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, x.field);
+        EXPECT_GE(inside.width() - 4, x.field->fontMetrics().horizontalAdvance(x.field->text()))
+            << x.longest;
+    }
+    test::screenshot(&form, "cen_zew_opc_longest");
 }
 
 TEST_F(cen_zew_opc_form, focus_starts_in_the_basic_list_name) {
