@@ -82,7 +82,7 @@ TEST(list_model, small_list_is_held_whole) {
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Oznaczenie");
     EXPECT_EQ(m.headerData(10, Qt::Horizontal).toString(), "Indeks");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(cell(m, i), code_of(i));
-    EXPECT_EQ(cell(m, 3, 7), "3.000");  // CENA with its three decimals
+    EXPECT_EQ(cell(m, 3, 7), "3.00");  // CENA (three decimals kept) shown as a price, with two
     EXPECT_EQ(m.data(m.index(3, 7), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
               Qt::AlignRight);
     EXPECT_EQ(m.rows_read(), 10);
