@@ -9,9 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
   libsqlite3-dev sqlite3
   libcurl4-openssl-dev libssl-dev
-  libpugixml-dev nlohmann-json3-dev libfreexl-dev
+  libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pyftpdlib python3-openssl
+  python3 python3-pyftpdlib python3-openssl python3-xlrd
   libxml2-utils
   xvfb xauth
   clang libclang-rt-14-dev

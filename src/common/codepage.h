@@ -1,19 +1,38 @@
 // Code pages at the file boundaries. Inside the program every text is UTF-8;
 // files of suppliers and of older programs are Windows-1250 or CP852 (Latin-2
-// for DOS). Decoding never fails: every byte is a character of the code page.
+// for DOS); files that name their code page may use another single-byte
+// Windows page. Decoding never fails: every byte is a character of the code page.
 // Encoding writes "?" for a character the code page lacks.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orb {
 
-enum class codepage { utf8, cp1250, cp852 };
+enum class codepage {
+    utf8,
+    cp1250,
+    cp852,
+    cp1251,
+    cp1252,
+    cp1253,
+    cp1254,
+    cp1255,
+    cp1256,
+    cp1257,
+    cp1258,
+    cp874
+};
+
+// The code page of a Windows code-page number (1250 ... 1258, 874, 852);
+// nullopt for a number none of ours answers to.
+std::optional<codepage> codepage_of_number(int number);
 
 // Single-byte text in the given code page -> UTF-8. Bytes 0..127 are ASCII.
-// The five bytes Windows-1250 leaves undefined pass through as the C1 control
+// The bytes a Windows page leaves undefined pass through as the C1 control
 // characters of the same value, as Windows itself reads them.
 std::string decode(std::string_view bytes, codepage cp);
 // The same into out (replacing what it held), reusing its storage: readers

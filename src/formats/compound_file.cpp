@@ -10,6 +10,7 @@ constexpr uint32_t sector = 512;
 constexpr uint32_t free_sect = 0xFFFFFFFF;
 constexpr uint32_t end_of_chain = 0xFFFFFFFE;
 constexpr uint32_t fat_sect = 0xFFFFFFFD;
+constexpr uint32_t difat_sect = 0xFFFFFFFC;
 constexpr uint32_t no_stream = 0xFFFFFFFF;
 constexpr uint32_t mini_cutoff = 4096;
 
@@ -46,13 +47,17 @@ result<std::string> compound_file_bytes(const std::string& stream_name, std::str
     const uint32_t stream_sectors = static_cast<uint32_t>((data.size() + sector - 1) / sector);
     data.resize(size_t(stream_sectors) * sector, '\0');
 
-    // Sectors: the stream, one directory sector, then the FAT sectors.
+    // Sectors: the stream, one directory sector, the FAT sectors, then the
+    // DIFAT sectors listing the FAT sectors beyond the header's 109.
     uint32_t fat_sectors = 1;
-    while (size_t(fat_sectors) * (sector / 4) < size_t(stream_sectors) + 1 + fat_sectors)
+    auto difat_for = [](uint32_t fat) { return fat > 109 ? (fat - 109 + 126) / 127 : 0u; };
+    while (size_t(fat_sectors) * (sector / 4) <
+           size_t(stream_sectors) + 1 + fat_sectors + difat_for(fat_sectors))
         ++fat_sectors;
-    if (fat_sectors > 109) return status::failure("the workbook is too large");
+    const uint32_t difat_sectors = difat_for(fat_sectors);
     const uint32_t dir_sector = stream_sectors;
     const uint32_t first_fat = stream_sectors + 1;
+    const uint32_t first_difat = first_fat + fat_sectors;
 
     std::string header(sector, '\0');
     const unsigned char sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -67,10 +72,20 @@ result<std::string> compound_file_bytes(const std::string& stream_name, std::str
     put32(header, 56, mini_cutoff);
     put32(header, 60, end_of_chain);  // no mini FAT
     put32(header, 64, 0);
-    put32(header, 68, end_of_chain);  // no DIFAT sectors
-    put32(header, 72, 0);
+    put32(header, 68, difat_sectors ? first_difat : end_of_chain);
+    put32(header, 72, difat_sectors);
     for (uint32_t i = 0; i < 109; ++i)
         put32(header, 76 + 4 * i, i < fat_sectors ? first_fat + i : free_sect);
+
+    std::string difat(size_t(difat_sectors) * sector, '\0');
+    for (uint32_t k = 0; k < difat_sectors; ++k) {
+        for (uint32_t i = 0; i < 127; ++i) {
+            const uint32_t n = 109 + k * 127 + i;
+            put32(difat, size_t(k) * sector + 4 * i, n < fat_sectors ? first_fat + n : free_sect);
+        }
+        put32(difat, size_t(k) * sector + 508,
+              k + 1 < difat_sectors ? first_difat + k + 1 : end_of_chain);
+    }
 
     std::string dir(sector, '\0');
     dir_entry(dir, 0, "Root Entry", 5, 1, end_of_chain, 0);
@@ -91,15 +106,18 @@ result<std::string> compound_file_bytes(const std::string& stream_name, std::str
             v = end_of_chain;
         else if (i >= first_fat && i < first_fat + fat_sectors)
             v = fat_sect;
+        else if (i >= first_difat && i < first_difat + difat_sectors)
+            v = difat_sect;
         put32(fat, size_t(i) * 4, v);
     }
 
     std::string out;
-    out.reserve(header.size() + data.size() + dir.size() + fat.size());
+    out.reserve(header.size() + data.size() + dir.size() + fat.size() + difat.size());
     out += header;
     out += data;
     out += dir;
     out += fat;
+    out += difat;
     return out;
 }
 

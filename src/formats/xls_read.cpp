@@ -1,227 +1,420 @@
 #include "formats/xls_read.h"
 
-#include <freexl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <optional>
 
-// Present only in builds with a sanitizer.
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+#include "common/atomic_file.h"
+#include "common/codepage.h"
+#include "formats/compound_file.h"
+#include "formats/xls_records.h"
 
 namespace orb::formats {
 
 namespace {
 
-// Excel 97-2003 sheets hold at most 65,536 rows; a header claiming more is
-// damaged, and is not allowed to make us allocate for it.
-constexpr unsigned max_rows = 65536;
+using namespace xls;
 
-struct handle {
-    const void* h = nullptr;
-    ~handle() {
-        if (h) freexl_close(h);
+constexpr uint16_t rec_bof = 0x0809;   // 5.0/95 and 97-2003
+constexpr uint16_t rec_bof4 = 0x0409;  // version 4
+constexpr uint16_t rec_bof3 = 0x0209;  // version 3
+constexpr uint16_t rec_bof2 = 0x0009;  // version 2 (not read)
+constexpr uint16_t rec_eof = 0x000A;
+constexpr uint16_t rec_filepass = 0x002F;
+constexpr uint16_t rec_codepage = 0x0042;
+constexpr uint16_t rec_boundsheet = 0x0085;
+constexpr uint16_t rec_sst = 0x00FC;
+constexpr uint16_t rec_number = 0x0203;
+constexpr uint16_t rec_rk = 0x027E;
+constexpr uint16_t rec_mulrk = 0x00BD;
+constexpr uint16_t rec_labelsst = 0x00FD;
+constexpr uint16_t rec_label = 0x0204;
+constexpr uint16_t rec_rstring = 0x00D6;
+constexpr uint16_t rec_boolerr = 0x0205;
+constexpr uint16_t rec_formula = 0x0006;
+constexpr uint16_t rec_formula3 = 0x0206;
+constexpr uint16_t rec_formula4 = 0x0406;
+constexpr uint16_t rec_string = 0x0207;
+
+constexpr uint16_t bof_globals = 0x0005;
+constexpr uint16_t bof_worksheet = 0x0010;
+
+constexpr size_t column_cap = 256;
+constexpr size_t cell_cap = size_t(1) << 22;
+
+status fail(const char* why) {
+    return status::failure(why);
+}
+
+bool is_bof(uint16_t type) {
+    return type == rec_bof || type == rec_bof4 || type == rec_bof3 || type == rec_bof2;
+}
+
+// What the workbook globals give the cells.
+struct book {
+    int version = 8;  // 3, 4, 5 (5.0/95) or 8 (97-2003)
+    codepage cp = codepage::cp1250;
+    std::vector<std::string> sst;
+    std::vector<std::string> notes;
+};
+
+void set_codepage(book& b, uint16_t number) {
+    if (b.version >= 8) return;  // texts are UTF-16 or Latin-1, whatever the page
+    if (auto cp = codepage_of_number(number)) {
+        b.cp = *cp;
+        return;
+    }
+    if (number == 367 || number == 32769) {  // ASCII; the old Western page
+        b.cp = codepage::cp1252;
+        return;
+    }
+    b.cp = codepage::cp1250;
+    b.notes.push_back("workbook code page " + std::to_string(number) +
+                      " unknown: texts read as Windows-1250");
+}
+
+double rk_value(uint32_t rk) {
+    double v = 0;
+    if (rk & 2) {
+        v = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+    } else {
+        const uint64_t bits = uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return (rk & 1) ? v / 100 : v;
+}
+
+double f64(std::string_view b, size_t at) {
+    const uint64_t bits = rd32(b, at) | (uint64_t(rd32(b, at + 4)) << 32);
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+const char* error_name(uint8_t code) {
+    switch (code) {
+        case 0x00:
+            return "#NULL!";
+        case 0x07:
+            return "#DIV/0!";
+        case 0x0F:
+            return "#VALUE!";
+        case 0x17:
+            return "#REF!";
+        case 0x1D:
+            return "#NAME?";
+        case 0x24:
+            return "#NUM!";
+        case 0x2A:
+            return "#N/A";
+        default:
+            return "#ERR!";
+    }
+}
+
+void set_error(xls_cell& c, uint8_t code) {
+    c.kind = xls_cell::error;
+    c.number_value = code;
+    c.text_value = error_name(code);
+}
+
+// The shared strings: a count, then the strings, split over CONTINUE
+// records anywhere. A string cut off by the end of its records is damage;
+// fewer strings than the count says are taken as they are.
+status read_sst(const std::vector<std::string_view>& pieces, book& b) {
+    piece_reader in(pieces);
+    uint32_t total = 0, unique = 0;
+    if (!in.u32(total) || !in.u32(unique)) return fail("the shared strings are damaged");
+    size_t bytes = 0;
+    for (auto p : pieces) bytes += p.size();
+    b.sst.clear();
+    b.sst.reserve(std::min<size_t>(unique, bytes / 3));
+    for (uint32_t i = 0; i < unique; ++i) {
+        uint16_t count = 0;
+        if (!in.u16(count)) break;
+        std::string s;
+        if (!unicode_text(in, count, true, s)) return fail("a shared string is cut short");
+        b.sst.push_back(std::move(s));
+    }
+    return status::success();
+}
+
+// The worksheet as it is read: rows grow as cells arrive, each as wide as
+// its last cell; widened to the widest row at the end.
+struct sheet_builder {
+    size_t max_columns;
+    xls_sheet out;
+
+    xls_cell* at(uint16_t row, uint16_t col) {
+        if (col >= column_cap) return nullptr;  // past the format's last column
+        if (out.rows.size() <= row) out.rows.resize(size_t(row) + 1);
+        if (col >= max_columns) return nullptr;
+        auto& r = out.rows[row];
+        if (r.size() <= col) r.resize(size_t(col) + 1);
+        return &r[col];
+    }
+
+    status finish() {
+        size_t columns = 0;
+        for (const auto& r : out.rows) columns = std::max(columns, r.size());
+        if (columns && out.rows.size() > cell_cap / columns)
+            return fail("the worksheet is too large");
+        for (auto& r : out.rows) r.resize(columns);
+        return status::success();
     }
 };
 
-}  // namespace
-
-namespace {
-
-result<xls_sheet> read_in_process(const std::string& path, size_t max_columns) {
-    handle x;
-    if (freexl_open(path.c_str(), &x.h) != FREEXL_OK || !x.h)
-        return status::failure("not a readable workbook");
-    unsigned int sheets = 0;
-    if (freexl_get_info(x.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return status::failure("the workbook has no worksheet");
-    if (freexl_select_active_worksheet(x.h, 0) != FREEXL_OK)
-        return status::failure("the first worksheet cannot be read");
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(x.h, &rows, &columns) != FREEXL_OK)
-        return status::failure("the first worksheet cannot be read");
-    if (rows > max_rows) return status::failure("the worksheet is damaged");
-    const size_t ncol = std::min<size_t>(columns, max_columns);
-    xls_sheet out;
-    out.rows.resize(rows, std::vector<xls_cell>(ncol));
-    for (unsigned r = 0; r < rows; ++r) {
-        for (size_t c = 0; c < ncol; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(x.h, r, static_cast<unsigned short>(c), &v) != FREEXL_OK)
-                continue;
-            xls_cell& cell = out.rows[r][c];
-            switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell.kind = xls_cell::number;
-                    cell.number_value = v.value.int_value;
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cell.kind = xls_cell::number;
-                    cell.number_value = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    if (v.value.text_value) {
-                        cell.kind = xls_cell::text;
-                        cell.text_value = v.value.text_value;
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return out;
+// A text cell's text: a count, then the characters (97-2003: with their
+// option byte, and possibly CONTINUE records; older: bytes in the code page).
+bool cell_text(record_cursor& cur, std::string_view after_count, uint16_t count, const book& b,
+               std::string& out) {
+    std::vector<std::string_view> pieces{after_count};
+    cur.continues(pieces);
+    piece_reader in(pieces);
+    return b.version >= 8 ? unicode_text(in, count, false, out) : byte_text(in, count, b.cp, out);
 }
 
-// The sheet travels from the child as: rows, columns (4 bytes each), then
-// per cell its kind (1 byte), and the number (8 bytes) or the text's length
-// (4 bytes) and bytes.
-void put(std::string& out, const void* p, size_t n) {
-    out.append(static_cast<const char*>(p), n);
-}
-
-std::string serialize(const xls_sheet& sh) {
-    std::string out;
-    const uint32_t rows = static_cast<uint32_t>(sh.rows.size());
-    const uint32_t cols = rows ? static_cast<uint32_t>(sh.rows[0].size()) : 0;
-    put(out, &rows, 4);
-    put(out, &cols, 4);
-    for (const auto& r : sh.rows)
-        for (const auto& c : r) {
-            const char k = static_cast<char>(c.kind);
-            put(out, &k, 1);
-            if (c.kind == xls_cell::number) put(out, &c.number_value, 8);
-            if (c.kind == xls_cell::text) {
-                const uint32_t n = static_cast<uint32_t>(c.text_value.size());
-                put(out, &n, 4);
-                out += c.text_value;
-            }
-        }
-    return out;
-}
-
-bool take(std::string_view& in, void* p, size_t n) {
-    if (in.size() < n) return false;
-    std::memcpy(p, in.data(), n);
-    in.remove_prefix(n);
-    return true;
-}
-
-std::optional<xls_sheet> deserialize(std::string_view in, size_t max_columns) {
-    uint32_t rows = 0, cols = 0;
-    if (!take(in, &rows, 4) || !take(in, &cols, 4) || rows > max_rows || cols > max_columns)
-        return std::nullopt;
-    xls_sheet sh;
-    sh.rows.assign(rows, std::vector<xls_cell>(cols));
-    for (auto& r : sh.rows)
-        for (auto& c : r) {
-            char k = 0;
-            if (!take(in, &k, 1)) return std::nullopt;
-            if (k == xls_cell::number) {
-                c.kind = xls_cell::number;
-                if (!take(in, &c.number_value, 8)) return std::nullopt;
-            } else if (k == xls_cell::text) {
-                c.kind = xls_cell::text;
-                uint32_t n = 0;
-                if (!take(in, &n, 4) || in.size() < n) return std::nullopt;
-                c.text_value.assign(in.data(), n);
-                in.remove_prefix(n);
-            } else if (k != xls_cell::empty) {
-                return std::nullopt;
-            }
-        }
-    if (!in.empty()) return std::nullopt;
-    return sh;
-}
-
-bool write_all(int fd, const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-// The library reads past its own buffers on some damaged workbooks, so it
-// runs in a child process: a workbook that makes it fail, crash or hang is
-// "not a readable workbook" and the program goes on.
-result<xls_sheet> read_xls_first_sheet(const std::string& path, size_t max_columns) {
-    int fds[2];
-    if (::pipe(fds) != 0) return status::failure("no pipe for the workbook reader");
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return status::failure("no process for the workbook reader");
-    }
-    if (pid == 0) {
-        // The parent handles the child's failure: a crash handler the program
-        // installed (a sanitizer's death callback) must not run here.
-        if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-        ::close(fds[0]);
-        ::alarm(60);
-        auto r = read_in_process(path, max_columns);
-        const bool ok = r && write_all(fds[1], serialize(*r));
-        if (!r) write_all(fds[1], r.message());
-        ::close(fds[1]);
-        ::_exit(ok ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n > 0) {
-            data.append(buf, static_cast<size_t>(n));
+// The cells of the worksheet substream starting at `at`. Substreams nested
+// in it (embedded charts) are skipped.
+status read_cells(std::string_view stream, size_t at, const book& b, sheet_builder& sb) {
+    record_cursor cur(stream, at);
+    record r;
+    int depth = 0;
+    bool string_due = false;  // a formula's text result comes in the next STRING record
+    uint16_t due_row = 0, due_col = 0;
+    std::string text;
+    while (cur.next(r)) {
+        if (is_bof(r.type)) {
+            ++depth;
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        break;
+        if (r.type == rec_eof) {
+            if (--depth <= 0) return status::success();
+            continue;
+        }
+        if (depth > 1) continue;
+        const std::string_view d = r.body;
+        switch (r.type) {
+            case rec_number: {
+                if (d.size() < 14) return fail("a number cell is damaged");
+                if (xls_cell* c = sb.at(rd16(d, 0), rd16(d, 2))) {
+                    c->kind = xls_cell::number;
+                    c->number_value = f64(d, 6);
+                }
+                break;
+            }
+            case rec_rk: {
+                if (d.size() < 10) return fail("a number cell is damaged");
+                if (xls_cell* c = sb.at(rd16(d, 0), rd16(d, 2))) {
+                    c->kind = xls_cell::number;
+                    c->number_value = rk_value(rd32(d, 6));
+                }
+                break;
+            }
+            case rec_mulrk: {
+                if (d.size() < 6 || (d.size() - 6) % 6 != 0)
+                    return fail("a number cell is damaged");
+                const uint16_t row = rd16(d, 0);
+                const uint16_t first = rd16(d, 2);
+                const size_t n = (d.size() - 6) / 6;
+                for (size_t i = 0; i < n && first + i < column_cap; ++i)
+                    if (xls_cell* c = sb.at(row, static_cast<uint16_t>(first + i))) {
+                        c->kind = xls_cell::number;
+                        c->number_value = rk_value(rd32(d, 4 + 6 * i + 2));
+                    }
+                break;
+            }
+            case rec_labelsst: {
+                if (d.size() < 10) return fail("a text cell is damaged");
+                const uint32_t index = rd32(d, 6);
+                if (xls_cell* c = sb.at(rd16(d, 0), rd16(d, 2))) {
+                    if (index < b.sst.size()) {
+                        c->kind = xls_cell::text;
+                        c->text_value = b.sst[index];
+                    } else {
+                        *c = xls_cell{};  // a string the table does not hold
+                    }
+                }
+                break;
+            }
+            case rec_label:
+            case rec_rstring: {
+                if (d.size() < 8) return fail("a text cell is damaged");
+                if (!cell_text(cur, d.substr(8), rd16(d, 6), b, text))
+                    return fail("a text runs past its record");
+                if (xls_cell* c = sb.at(rd16(d, 0), rd16(d, 2))) {
+                    c->kind = xls_cell::text;
+                    c->text_value = text;
+                }
+                break;
+            }
+            case rec_boolerr: {
+                if (d.size() < 8) return fail("a cell is damaged");
+                if (xls_cell* c = sb.at(rd16(d, 0), rd16(d, 2))) {
+                    const auto v = static_cast<uint8_t>(d[6]);
+                    if (d[7] != 0) {
+                        set_error(*c, v);
+                    } else {
+                        c->kind = xls_cell::boolean;
+                        c->number_value = v ? 1 : 0;
+                        c->text_value.clear();
+                    }
+                }
+                break;
+            }
+            case rec_formula:
+            case rec_formula3:
+            case rec_formula4: {
+                if (d.size() < 14) return fail("a formula cell is damaged");
+                const uint16_t row = rd16(d, 0), col = rd16(d, 2);
+                string_due = false;
+                xls_cell* c = sb.at(row, col);
+                if (!c) break;
+                *c = xls_cell{};
+                if (rd16(d, 12) != 0xFFFF) {
+                    c->kind = xls_cell::number;
+                    c->number_value = f64(d, 6);
+                    break;
+                }
+                switch (static_cast<uint8_t>(d[6])) {
+                    case 0:  // a text, in the STRING record that follows
+                        c->kind = xls_cell::text;
+                        string_due = true;
+                        due_row = row;
+                        due_col = col;
+                        break;
+                    case 1:
+                        c->kind = xls_cell::boolean;
+                        c->number_value = d[8] ? 1 : 0;
+                        break;
+                    case 2:
+                        set_error(*c, static_cast<uint8_t>(d[8]));
+                        break;
+                    case 3:  // an empty text
+                        c->kind = xls_cell::text;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            case rec_string: {
+                if (!string_due) break;
+                string_due = false;
+                const size_t count_size = 2;
+                if (d.size() < count_size) return fail("a formula's text is damaged");
+                if (!cell_text(cur, d.substr(count_size), rd16(d, 0), b, text))
+                    return fail("a formula's text runs past its record");
+                if (xls_cell* c = sb.at(due_row, due_col)) c->text_value = text;
+                break;
+            }
+            default:
+                break;
+        }
     }
-    ::close(fds[0]);
-    int st = 0;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(st)) return status::failure("not a readable workbook");
-    if (WEXITSTATUS(st) == 3 && !data.empty() && data.size() < 200) return status::failure(data);
-    if (WEXITSTATUS(st) != 0) return status::failure("not a readable workbook");
-    auto sheet = deserialize(data, max_columns);
-    if (!sheet) return status::failure("not a readable workbook");
-    return std::move(*sheet);
+    if (cur.damaged()) return fail("a record runs past the workbook stream");
+    return status::success();  // no end record: what was read stands
 }
 
-result<xls_sheet> read_xls_first_sheet_bytes(std::string_view bytes, size_t max_columns) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orb_xls_XXXXXX").string();
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) return status::failure("no temporary file for the workbook");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+// The 5.0/95 or 97-2003 workbook stream: the globals, then the first worksheet.
+status read_workbook(std::string_view stream, sheet_builder& sb) {
+    record_cursor cur(stream);
+    record r;
+    if (!cur.next(r) || r.type != rec_bof || r.body.size() < 4)
+        return fail("the workbook stream does not start with a BOF record");
+    book b;
+    const uint16_t version = rd16(r.body, 0);
+    if (version == 0x0600)
+        b.version = 8;
+    else if (version == 0x0500)
+        b.version = 5;
+    else
+        return fail("unknown workbook version");
+    if (rd16(r.body, 2) == bof_worksheet) {  // a worksheet without globals
+        status s = read_cells(stream, 0, b, sb);
+        sb.out.notes = std::move(b.notes);
+        return s;
     }
-    ::close(fd);
-    result<xls_sheet> r = done == bytes.size()
-                              ? read_xls_first_sheet(tmpl, max_columns)
-                              : result<xls_sheet>(status::failure("no room for the workbook"));
-    std::remove(tmpl.c_str());
-    return r;
+    if (rd16(r.body, 2) != bof_globals) return fail("the workbook stream holds no workbook");
+
+    size_t sheet_at = 0;
+    bool found = false;
+    while (cur.next(r)) {
+        if (r.type == rec_eof) break;
+        const std::string_view d = r.body;
+        switch (r.type) {
+            case rec_filepass:
+                return fail("the workbook is protected by a password");
+            case rec_codepage:
+                if (d.size() >= 2) set_codepage(b, rd16(d, 0));
+                break;
+            case rec_boundsheet:
+                if (d.size() < 6) return fail("a sheet entry is damaged");
+                if (!found && static_cast<uint8_t>(d[5]) == 0) {  // a worksheet
+                    sheet_at = rd32(d, 0);
+                    found = true;
+                }
+                break;
+            case rec_sst:
+                if (b.version >= 8) {
+                    std::vector<std::string_view> pieces{d};
+                    cur.continues(pieces);
+                    if (status s = read_sst(pieces, b); !s) return s;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (cur.damaged()) return fail("a record runs past the workbook stream");
+    if (!found) return fail("the workbook has no worksheet");
+    if (sheet_at > stream.size() - 4 || stream.size() < 4 || rd16(stream, sheet_at) != rec_bof)
+        return fail("the first worksheet is not where the workbook says");
+    const status s = read_cells(stream, sheet_at, b, sb);
+    sb.out.notes = std::move(b.notes);
+    return s;
+}
+
+// The bare worksheet stream of the versions 3 and 4 formats.
+status read_bare_sheet(std::string_view stream, sheet_builder& sb) {
+    record_cursor cur(stream);
+    record r;
+    if (!cur.next(r) || r.body.size() < 4 || rd16(r.body, 2) != bof_worksheet)
+        return fail("not a worksheet");
+    book b;
+    b.version = r.type == rec_bof4 ? 4 : 3;
+    // The code page, when named, comes before the cells.
+    while (cur.next(r) && r.type != rec_eof)
+        if (r.type == rec_codepage && r.body.size() >= 2) set_codepage(b, rd16(r.body, 0));
+    const status s = read_cells(stream, 0, b, sb);
+    sb.out.notes = std::move(b.notes);
+    return s;
+}
+
+}  // namespace
+
+result<xls_sheet> read_xls_first_sheet_bytes(std::string_view bytes, size_t max_columns) {
+    sheet_builder sb{std::min(max_columns, column_cap), {}};
+    status s = status::success();
+    if (bytes.size() >= 8 &&
+        bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        result<std::string> stream = compound_stream(bytes, {"Workbook", "Book"});
+        if (!stream) return stream.error();
+        s = read_workbook(*stream, sb);
+    } else if (bytes.size() >= 4 && (rd16(bytes, 0) == rec_bof4 || rd16(bytes, 0) == rec_bof3)) {
+        s = read_bare_sheet(bytes, sb);
+    } else {
+        return fail("not a workbook");
+    }
+    if (!s) return s;
+    if (status f = sb.finish(); !f) return f;
+    return std::move(sb.out);
+}
+
+result<xls_sheet> read_xls_first_sheet(const std::string& path, size_t max_columns) {
+    result<std::string> bytes = read_file(path);
+    if (!bytes) return bytes.error();
+    return read_xls_first_sheet_bytes(*bytes, max_columns);
 }
 
 }  // namespace orb::formats

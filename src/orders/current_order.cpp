@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/dates.h"
 #include "common/error_sink.h"
-#include "formats/xls_check.h"
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
 #include "orders/temp_table.h"
@@ -157,17 +157,13 @@ bool load_current_order(shell::context& ctx, const std::string& type_letter) {
     const std::string path = order_file_path(ctx, type_letter);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    // The structure is checked first: the reader trusts lengths inside the
-    // file, and a damaged one must not take the program down.
-    const result<std::string> bytes = read_file(path);
-    result<formats::xls_sheet> sheet = status::failure("unreadable");
-    if (bytes && formats::check_xls_bytes(*bytes))
-        sheet = formats::read_xls_first_sheet_bytes(*bytes, def.fields.size());
+    const result<formats::xls_sheet> sheet = formats::read_xls_first_sheet(path, def.fields.size());
     if (!sheet) {
         report(ctx, err::xls_format, xls_bad_text, "append from xls");
         keep_aside(ctx, path);
         return false;
     }
+    for (const std::string& note : sheet->notes) std::clog << path << ": " << note << '\n';
     store::database& db = zm->db();
     db.begin();
     for (const auto& row : sheet->rows) zm->append(record_of_row(row, def));

@@ -70,7 +70,8 @@ struct import_format {
     progress_kind progress = progress_kind::count_up;
     read_outcome (*read)(std::string_view data, const read_env& env, item_sink& out) = nullptr;
     // The reader may run in a second thread (import_read_ahead.h). The
-    // workbook reader starts a child process and stays in the caller's.
+    // workbook reader reads the whole sheet before its first item, so a
+    // second thread would gain nothing: it stays in the caller's.
     bool reads_ahead = true;
 };
 

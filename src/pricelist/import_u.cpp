@@ -4,6 +4,7 @@
 // guaranteed price (numbers with 2 decimals), staged as those columns are.
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 
 #include "common/codepage.h"
 #include "common/rounding.h"
@@ -45,6 +46,7 @@ double cell_number(const formats::xls_cell& c) {
 read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {
     auto sheet = formats::read_xls_first_sheet_bytes(data, columns);
     if (!sheet) return {false, "Plik XLS ma błędny format - nie można go wczytać..."};
+    for (const std::string& note : sheet->notes) std::clog << "U: " << note << '\n';
     out.total(sheet->rows.size());
     import_item it;
     const formats::xls_cell none;

@@ -19,10 +19,38 @@ TEST(codepage, polish_letters_round_trip_in_both_code_pages) {
 }
 
 TEST(codepage, every_byte_decodes_and_encodes_back) {
-    for (codepage cp : {codepage::cp1250, codepage::cp852}) {
+    for (int n : {1250, 852, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 874}) {
+        const std::optional<codepage> found = codepage_of_number(n);
+        ASSERT_TRUE(found) << n;
+        const codepage cp = *found;
         std::string all;
         for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-        EXPECT_EQ(encode(decode(all, cp), cp), all);
+        EXPECT_EQ(encode(decode(all, cp), cp), all) << n;
+    }
+    EXPECT_FALSE(codepage_of_number(437));
+    EXPECT_FALSE(codepage_of_number(0));
+}
+
+TEST(codepage, each_windows_page_reads_its_own_letters) {
+    const struct {
+        int page;
+        std::string bytes, text;
+    } cases[] = {
+        {1250, "\xA3\xF3\xBF\xEA\x9C\xE6", "Łóżęść"},
+        {1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8", "Привет Ё"},
+        {1252, "\xC4\xF6\xDF \x80 \x9F", "Äöß € Ÿ"},
+        {1253, "\xC1\xE8\xDE\xED\xE1", "Αθήνα"},
+        {1254, "\xDE\xFD\xF0\xD0", "ŞığĞ"},
+        {1255, "\xF9\xEC\xE5\xED", "שלום"},
+        {1256, "\xE3\xD1\xCD\xC8\xC7", "مرحبا"},
+        {1257, "\xC0\xE8\xD8\xFB", "ĄčŲū"},
+        {1258, "\xD0\xF0\xDE", "Đđ\xCC\x83"},  // 0xDE: a combining tilde
+        {874, "\xCA\xC7\xD1\xCA\xB4\xD5", "สวัสดี"},
+    };
+    for (const auto& c : cases) {
+        const codepage cp = *codepage_of_number(c.page);
+        EXPECT_EQ(decode(c.bytes, cp), c.text) << c.page;
+        EXPECT_EQ(encode(c.text, cp), c.bytes) << c.page;
     }
 }
 

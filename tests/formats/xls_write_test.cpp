@@ -1,5 +1,5 @@
 // The workbook writer, checked by reading its output back with the workbook
-// reader (FreeXL): cells equal, limits refused, files replaced safely.
+// reader: cells equal, limits refused, files replaced safely.
 #include "formats/xls_write.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,24 @@ TEST(xls_write, many_rows_span_several_fat_sectors) {
     expect_same(s, *back);
 }
 
+// Order workbooks of every size read back cell for cell: none, one line, a
+// few thousand, and more than one allocation-table sector list holds.
+TEST(xls_write, round_trips_of_every_size) {
+    for (int lines : {0, 1, 5000, 60000}) {
+        xls_sheet s;
+        for (int r = 0; r < lines; ++r)
+            s.rows.push_back({txt("KOD-" + std::to_string(r)),
+                              txt("Łożysko nr " + std::to_string(r)), txt("szt"),
+                              num(r * 0.01 + 0.5), num(23), num(r % 7), txt("2012.06.28 10:00:00"),
+                              r % 3 ? none() : txt("A"), num(r)});
+        auto bytes = xls_workbook_bytes(s);
+        ASSERT_TRUE(bytes) << lines << ": " << bytes.message();
+        auto back = read_xls_first_sheet_bytes(*bytes, 9);
+        ASSERT_TRUE(back) << lines << ": " << back.message();
+        expect_same(s, *back);
+    }
+}
+
 TEST(xls_write, limits) {
     xls_sheet wide;
     wide.rows = {std::vector<xls_cell>(257, num(1))};
@@ -99,8 +117,7 @@ TEST(xls_write, limits) {
     auto back = read_xls_first_sheet_bytes(*xls_workbook_bytes(s), 3);
     ASSERT_TRUE(back) << back.message();
     EXPECT_EQ(back->rows[0][0].text_value, std::string(255, 'a'));
-    EXPECT_EQ(back->rows[0][1].kind, xls_cell::empty);
-    EXPECT_EQ(back->rows[0][2].kind, xls_cell::empty);
+    EXPECT_EQ(back->rows[0].size(), 1u);  // no cell was written for either number
 }
 
 TEST(xls_write, replaces_a_file_and_leaves_no_temporary) {

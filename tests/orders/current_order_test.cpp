@@ -194,6 +194,7 @@ TEST(current_order, workbooks_of_other_tools) {
         {"biff5-label-records.xls", 0},     // 4 columns: no quantity at all
         {"biff5_text_and_numbers.xls", 0},  // 5 columns
         {"biff8_text_and_numbers.xls", 0},
+        {"biff4_no_format_no_window2.xls", 0},  // a bare version 4 sheet, 4 columns
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -216,6 +217,47 @@ TEST(current_order, workbooks_of_other_tools) {
     EXPECT_EQ(lines[2].kod_prod, "22.8");
 }
 
+// Workbooks edited in a spreadsheet program, in both record formats, with
+// quantities (and a price) typed as formulas: every line with a quantity
+// loads, and the next save keeps them all.
+TEST(current_order, formula_quantities_load_every_line) {
+    for (const char* file : {"order_formulas_biff5.xls", "order_formulas_biff8.xls"}) {
+        SCOPED_TRACE(file);
+        test::order_folder f;
+        f.dir.write("zam_akt_X.XLS",
+                    test::temp_dir::read(test::fixture(std::string("xls/") + file)));
+        ASSERT_TRUE(load_current_order(f.ctx, "X"));
+        auto lines = current_lines(f.ctx);
+        ASSERT_EQ(lines.size(), 4u);  // AB-400's quantity computes to 0
+        const struct {
+            const char* code;
+            const char* name;
+            double cena, ilosc;
+        } want[] = {{"AB-100", "Filtr oleju", 25.5, 6},
+                    {"AB-200", "Klocki hamulcowe", 110, 2},
+                    {"AB-300", "Pasek rozrządu", 12, 8},
+                    {"AB-500", "Świeca", 8, 2.5}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(lines[i].kod_prod, want[i].code);
+            EXPECT_EQ(lines[i].nazwa, want[i].name);
+            EXPECT_EQ(lines[i].cena, want[i].cena);
+            EXPECT_EQ(lines[i].ilosc, want[i].ilosc);
+            EXPECT_EQ(lines[i].vat, 23);
+        }
+        EXPECT_EQ(lines[0].time_rej, (date_time{2012, 6, 28, 10, 0, 0}));
+        EXPECT_EQ(lines[3].indeks, 10000005);
+        EXPECT_TRUE(f.errors.reports.empty());
+
+        ASSERT_TRUE(add_line(f.ctx, "X", item("NEW", 1)));
+        ASSERT_TRUE(load_current_order(f.ctx, "X"));
+        lines = current_lines(f.ctx);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[2].kod_prod, "AB-300");
+        EXPECT_EQ(lines[2].ilosc, 8);
+        EXPECT_EQ(lines[4].kod_prod, "NEW");
+    }
+}
+
 TEST(current_order, header_only_sheet_is_an_empty_working_set) {
     test::order_folder f;
     formats::xls_sheet s;
@@ -234,8 +276,17 @@ TEST(current_order, unreadable_workbook_is_reported_and_kept_aside) {
         {"text", "kod_prod;ilosc\nA1;2\n"},
         {"empty file", ""},
         {"cut workbook", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(600, '\0')},
-        {"bare old stream",
-         test::temp_dir::read(test::fixture("xls/biff4_no_format_no_window2.xls"))},
+        {"record past the stream",
+         [] {
+             formats::xls_sheet s;
+             s.rows = {{t("kod_prod"), n(1)}};
+             std::string b = *formats::xls_workbook_bytes(s);
+             size_t at = 512;  // the stream's first record
+             while (at + 4 <= b.size() && !(b[at] == '\x04' && b[at + 1] == '\x02'))
+                 at += 4 + (uint8_t(b[at + 2]) | uint8_t(b[at + 3]) << 8);
+             b.at(at + 3) = '\x7F';  // the LABEL record's length, far past the stream
+             return b;
+         }()},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);

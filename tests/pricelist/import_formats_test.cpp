@@ -192,6 +192,26 @@ const format_case k_cases[] = {
       {"21", "CENA_G", "17.02"},
       {"22.8", "CENA", "108"},
       {"22.8", "CENA_T", "2.32"}}},
+    // Prices computed by formulas: their results are the prices; an error
+    // result is no price.
+    {"U",
+     "pricelist_u_formulas.xls",
+     4,
+     {"FX-1", "FX-2", "FX-3", "FX-4"},
+     {{"FX-1", "CENA", "12.3"},
+      {"FX-1", "CENA_S", "12.3"},
+      {"FX-1", "RABAT", "5"},
+      {"FX-1", "CENA_T", "9.84"},
+      {"FX-1", "CENA_G", "11.07"},
+      {"FX-2", "NAZWA", "Łożysko koła"},
+      {"FX-2", "CENA", "123.45"},
+      {"FX-2", "RABAT", "5"},
+      {"FX-2", "CENA_T", "103.45"},
+      {"FX-3", "CENA", "44.1"},
+      {"FX-3", "CENA_T", "22.05"},
+      {"FX-3", "CENA_G", "3"},
+      {"FX-4", "CENA", "0"},
+      {"FX-4", "CENA_G", "0"}}},
 };
 
 const char* table_of(const std::string& letter) {

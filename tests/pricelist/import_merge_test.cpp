@@ -202,7 +202,7 @@ TEST_F(import_merge_test, a_block_file_cut_short_keeps_the_whole_blocks) {
 }
 
 TEST_F(import_merge_test, a_workbook_that_cannot_be_read_goes_to_the_error_handler) {
-    // mtcars_damaged.xls makes the workbook library read past its own buffer.
+    // A workbook cut short, one with a few bytes changed, and a text file.
     for (const char* file : {"mtcars_cut.xls", "mtcars_damaged.xls", "cennik_d.txt"}) {
         import_folder g;
         g.copy_fixture(file);
