@@ -114,6 +114,33 @@ std::string workbook_stream() {
     std::string cp;
     u16(cp, 1200);
     rec(g, 0x0042, cp);
+    for (int i = 0; i < 5; ++i) {  // fonts 0..4: the cell formats refer to font 0
+        std::string f;
+        u16(f, 200);
+        u16(f, 0);
+        u16(f, 0x7FFF);
+        u16(f, 400);
+        u16(f, 0);
+        u32(f, 0x00EE0000);
+        u8(f, 5);
+        u8(f, 0);
+        f += "Arial";
+        rec(g, 0x0031, f);
+    }
+    for (int i = 0; i < 16; ++i) {  // 15 style formats, then the one cell format
+        std::string x;
+        u16(x, 0);
+        u16(x, 0);
+        u16(x, i < 15 ? 0xFFF5 : 0x0001);
+        u8(x, 0x20);
+        u8(x, 0);
+        u8(x, 0);
+        u8(x, i < 15 ? 0xF4 : 0x00);
+        u32(x, 0);
+        u32(x, 0);
+        u16(x, 0x20C0);
+        rec(g, 0x00E0, x);
+    }
     sst(g, strings, rows * 3);
     std::string bs;
     const size_t bs_at = g.size() + 4;

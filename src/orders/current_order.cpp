@@ -1,5 +1,6 @@
 #include "orders/current_order.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -166,7 +167,14 @@ bool load_current_order(shell::context& ctx, const std::string& type_letter) {
     for (const std::string& note : sheet->notes) std::clog << path << ": " << note << '\n';
     store::database& db = zm->db();
     db.begin();
-    for (const auto& row : sheet->rows) zm->append(record_of_row(row, def));
+    // A row whose quantity reads as 0 (the header row, empty rows) would be
+    // dropped by the clean-up at once: it is not appended at all.
+    for (const auto& row : sheet->rows) {
+        store::record rec = record_of_row(row, def);
+        const auto qty = std::find_if(
+            rec.begin(), rec.end(), [](const store::field_value& f) { return f.name == "ILOSC"; });
+        if (qty == rec.end() || std::get<double>(qty->v) != 0) zm->append(rec);
+    }
     db.commit();
     clean_up(*zm);
     return true;

@@ -258,6 +258,28 @@ TEST(current_order, formula_quantities_load_every_line) {
     }
 }
 
+// A line typed in the sheet's last row, after 65,534 empty ones: it loads,
+// and the next save writes it as the only line.
+TEST(current_order, a_line_in_the_last_row_of_the_sheet) {
+    test::order_folder f;
+    formats::xls_sheet s;
+    s.rows.resize(65536, std::vector<xls_cell>(9));
+    s.rows[0] = {t("kod_prod"), t("nazwa"), t("jedn_miary"), t("cena"), t("vat"), t("ilosc")};
+    s.rows[65535][0] = t("OSTATNI");
+    s.rows[65535][5] = n(3);
+    ASSERT_TRUE(formats::write_xls(f.file("X"), s));
+    ASSERT_TRUE(load_current_order(f.ctx, "X"));
+    auto lines = current_lines(f.ctx);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].kod_prod, "OSTATNI");
+    EXPECT_EQ(lines[0].ilosc, 3);
+    ASSERT_TRUE(save_current_order(f.ctx, "X"));
+    auto back = formats::read_xls_first_sheet(f.file("X"), 9);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->rows.size(), 2u);
+    EXPECT_EQ(back->rows[1][0].text_value, "OSTATNI");
+}
+
 TEST(current_order, header_only_sheet_is_an_empty_working_set) {
     test::order_folder f;
     formats::xls_sheet s;
