@@ -203,6 +203,9 @@ const char* const s_zrodla[] = {
     "OPIS,C,60",
     "",
 };
+// The register of vehicles sold. TIME_WYS, last, is the moment the sale
+// report reached the supplier's server (empty while it has not), so that a
+// report whose upload failed can be sent again from the register.
 const char* const s_baza_sps[] = {
     "VIN,C,20",       "MARKA,C,20",     "MODEL,C,40",     "WERSJA,C,40",
     "NR_REJ_PL,C,20", "FAKT_NR,C,20",   "FAKT_DT,D,8",    "WYD_DT,D,8",
@@ -212,7 +215,8 @@ const char* const s_baza_sps[] = {
     "U_TELEF,C,64",   "ZGODA_A,C,1",    "ZGODA_B,C,1",    "ZGODA_E,C,1",
     "ZGODA_F,C,1",    "ASSIST_TYP,C,1", "ASSIST_UN,C,1",  "ASS_TERM,D,8",
     "ASS_AKT,D,8",    "GWAR_TYP,C,1",   "GWAR_TERM,D,8",  "GWAR_BLOK,D,8",
-    "BRANZA,C,6",     "ZRODLO,N,6",     "FINANS_TYP,C,1", "",
+    "BRANZA,C,6",     "ZRODLO,N,6",     "FINANS_TYP,C,1", "TIME_WYS,T,8",
+    "",
 };
 const char* const s_baza_srv[] = {
     "VIN,C,20",     "MARKA,C,20",  "MODEL,C,40",   "WERSJA,C,40",     "NR_REJ_PL,C,20",

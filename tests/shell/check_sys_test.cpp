@@ -68,7 +68,7 @@ TEST(check_sys, empty_folder_gets_the_whole_container) {
         for (const auto& t : want->tags) EXPECT_TRUE(db->has_tag(name, t.name));
     }
     EXPECT_EQ(db->stored_structure("TAB_KUR")->total_width(), 121);
-    EXPECT_EQ(db->stored_structure("BAZA_SPS")->total_width(), 792);
+    EXPECT_EQ(db->stored_structure("BAZA_SPS")->total_width(), 800);
 
     settings_store s;
     ASSERT_TRUE(s.restore(env.version_file()));

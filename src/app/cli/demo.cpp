@@ -13,6 +13,7 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/demo_setup.h"
+#include "app/cli/demo_vehicles.h"
 #include "app/cli/run.h"
 #include "common/codepage.h"
 #include "shell/check_sys.h"
@@ -70,14 +71,16 @@ bool build(const env& e, const fs::path& dir) {
     auto& c = *ctx;
     bool ok = demo::make_folders(c) && demo::issue_profile(c) && demo::write_sample_lists(c) &&
               demo::save_other_settings(c) && shell::CHECK_SYS(c) && !c.ending &&
-              demo::fill_catalogue(c) && !c.ending && demo::name_data_folder(c);
+              demo::fill_catalogue(c) && !c.ending && demo::fill_vehicles(c) && !c.ending &&
+              demo::name_data_folder(c);
     c.areas.close_all();
     if (ok) {
         c.note->message("Gotowe...",
                         "Folder demonstracyjny " + c.sys_dir +
                             " gotowy: " + std::to_string(demo::catalogue_items) +
-                            " pozycji cennika podstawowego, cenniki 1-4 w folderze " +
-                            demo::sample_folder + ".",
+                            " pozycji cennika podstawowego, " +
+                            std::to_string(demo::demo_vehicle_count) +
+                            " pojazdów, cenniki 1-4 w folderze " + demo::sample_folder + ".",
                         msg_icon::information, msg_buttons::ok, 4000);
     }
     return ok;

@@ -5,6 +5,7 @@
 
 #include "app/cli/demo_lists.h"
 #include "app/cli/demo_parts.h"
+#include "app/cli/demo_vehicles.h"
 #include "common/atomic_file.h"
 #include "shell/profile.h"
 #include "shell/settings_groups.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr uint64_t catalogue_seed = 20121228;
 constexpr uint64_t substitutes_seed = 20120628;
 constexpr uint64_t lists_seed = 114;
+constexpr uint64_t vehicles_seed = 20240517;
 
 bool fail(shell::context& ctx, const std::string& text) {
     ctx.note->message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
@@ -141,6 +143,14 @@ bool fill_catalogue(shell::context& ctx) {
         ok = load_table(ctx, "ZAMIEN", pairs);
     }
     ctx.note->wait_clear();
+    ctx.areas.close_all();
+    return ok;
+}
+
+bool fill_vehicles(shell::context& ctx) {
+    const vehicle_data d = make_vehicles(demo_vehicle_count, vehicles_seed);
+    const bool ok = load_table(ctx, "POJAZDY", d.pojazdy) && load_table(ctx, "ZRODLA", d.zrodla) &&
+                    load_table(ctx, "BAZA_SPS", d.baza_sps);
     ctx.areas.close_all();
     return ok;
 }

@@ -34,6 +34,9 @@ bool save_other_settings(shell::context& ctx);
 // CENY_XX with catalogue_items generated items and ZAMIEN with their
 // substitutes, each table in one transaction (undone whole on a failure).
 bool fill_catalogue(shell::context& ctx);
+// The vehicle stock POJAZDY, the customer sources ZRODLA and the register
+// of sales BAZA_SPS (demo_vehicles.h), each table in one transaction.
+bool fill_vehicles(shell::context& ctx);
 // ORB_CEN.MEM naming the folder itself as the data folder.
 bool name_data_folder(shell::context& ctx);
 

@@ -1,0 +1,227 @@
+#include "vehicles/sale_register.h"
+
+#include "common/codepage.h"
+#include "common/dates.h"
+#include "orders/send_zam.h"
+#include "orders/temp_table.h"
+#include "vehicles/sale_report.h"
+#include "vehicles/vehicle_tables.h"
+
+namespace orb::vehicles {
+
+namespace {
+
+constexpr const char* sent_field = "TIME_WYS";
+
+std::string cut(const std::string& s, size_t width) {
+    return utf8_left(orders::rtrim(s), width);
+}
+
+std::string yes_no(bool b) {
+    return b ? "T" : "N";
+}
+
+void say(shell::context& ctx, const char* title, const std::string& text, msg_icon icon) {
+    ctx.note->message(title, text, icon, msg_buttons::ok, 4000);
+}
+
+const store::value* field(const store::record& r, std::string_view name) {
+    for (const auto& f : r)
+        if (f.name == name) return &f.v;
+    return nullptr;
+}
+std::string text_of(const store::record& r, std::string_view name) {
+    const store::value* v = field(r, name);
+    return v && std::holds_alternative<std::string>(*v) ? orders::rtrim(std::get<std::string>(*v))
+                                                        : std::string();
+}
+double number_of(const store::record& r, std::string_view name) {
+    const store::value* v = field(r, name);
+    return v && std::holds_alternative<double>(*v) ? std::get<double>(*v) : 0;
+}
+date_time date_of(const store::record& r, std::string_view name) {
+    const store::value* v = field(r, name);
+    return v && std::holds_alternative<date_time>(*v) ? std::get<date_time>(*v) : date_time{};
+}
+
+// Stamps the sale of recno as sent at moment, where the register keeps it.
+bool stamp_sent(store::table& bsp, int64_t recno, const date_time& moment) {
+    if (!bsp.def().field(sent_field)) return true;
+    return bsp.go(recno) && bsp.replace(sent_field, moment);
+}
+
+std::string joined(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += p;
+    }
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = 0;
+    while (a < s.size() && s[a] == ' ') ++a;
+    return orders::rtrim(s.substr(a));
+}
+
+}  // namespace
+
+store::record register_record(const sale_entry& e) {
+    return {{"VIN", register_vin(e.vin)},
+            {"MARKA", cut(e.marka, 20)},
+            {"MODEL", cut(e.model, 40)},
+            {"WERSJA", cut(e.wersja, 40)},
+            {"NR_REJ_PL", cut(e.nr_rej, 20)},
+            {"FAKT_NR", cut(e.fakt_nr, 20)},
+            {"FAKT_DT", e.fakt_dt},
+            {"WYD_DT", e.wyd_dt},
+            {"PRZEBIEG", e.przebieg},
+            {"N_NAZWA_1", cut(e.n[0], 50)},
+            {"N_NAZWA_2", cut(e.n[1], 50)},
+            {"N_NAZWA_3", cut(e.n[2], 50)},
+            {"N_NAZWA_4", cut(e.n[3], 50)},
+            {"N_NIP", cut(e.n_nip, 14)},
+            {"U_NAZWA_1", cut(e.u[0], 50)},
+            {"U_NAZWA_2", cut(e.u[1], 50)},
+            {"U_NAZWA_3", cut(e.u[2], 50)},
+            {"U_NAZWA_4", cut(e.u[3], 50)},
+            {"U_NIP", cut(e.u_nip, 14)},
+            {"U_EMAIL", cut(e.u_email, 64)},
+            {"U_TELEF", cut(e.u_telef, 64)},
+            {"ZGODA_A", yes_no(e.zgoda_a == consent::checked)},
+            {"ZGODA_B", yes_no(e.zgoda_b == consent::checked)},
+            {"ZGODA_E", yes_no(e.zgoda_e == consent::checked)},
+            {"ZGODA_F", yes_no(e.zgoda_f == consent::checked)},
+            {"ASSIST_TYP", std::string(e.assist_typ == 2 ? "2" : "1")},
+            {"ASSIST_UN", yes_no(e.assist_un)},
+            {"ASS_TERM", e.ass_term},
+            {"GWAR_TYP", std::string(e.gwar_typ == 2 ? "2" : "1")},
+            {"GWAR_TERM", e.gwar_term},
+            {"BRANZA", cut(e.branza, 6)},
+            {"ZRODLO", double(e.zrodlo)},
+            {"FINANS_TYP", std::string(e.finans == financing::leasing  ? "L"
+                                       : e.finans == financing::credit ? "K"
+                                                                       : "")}};
+}
+
+sale_entry entry_of_register(const store::record& r) {
+    auto agreed = [&](const char* f) {
+        return text_of(r, f) == "T" ? consent::checked : consent::unchecked;
+    };
+    sale_entry e;
+    e.vin = text_of(r, "VIN");
+    e.marka = text_of(r, "MARKA");
+    e.model = text_of(r, "MODEL");
+    e.wersja = text_of(r, "WERSJA");
+    e.nr_rej = text_of(r, "NR_REJ_PL");
+    e.fakt_nr = text_of(r, "FAKT_NR");
+    e.fakt_dt = date_of(r, "FAKT_DT");
+    e.wyd_dt = date_of(r, "WYD_DT");
+    e.przebieg = number_of(r, "PRZEBIEG");
+    for (int k = 0; k < 4; ++k) {
+        e.n[k] = text_of(r, "N_NAZWA_" + std::to_string(k + 1));
+        e.u[k] = text_of(r, "U_NAZWA_" + std::to_string(k + 1));
+    }
+    e.n_nip = text_of(r, "N_NIP");
+    e.u_nip = text_of(r, "U_NIP");
+    e.u_email = text_of(r, "U_EMAIL");
+    e.u_telef = text_of(r, "U_TELEF");
+    e.zgoda_a = agreed("ZGODA_A");
+    e.zgoda_b = agreed("ZGODA_B");
+    e.zgoda_e = agreed("ZGODA_E");
+    e.zgoda_f = agreed("ZGODA_F");
+    e.assist_typ = text_of(r, "ASSIST_TYP") == "2" ? 2 : 1;
+    e.assist_un = text_of(r, "ASSIST_UN") == "T";
+    e.ass_term = date_of(r, "ASS_TERM");
+    e.gwar_typ = text_of(r, "GWAR_TYP") == "2" ? 2 : 1;
+    e.gwar_term = date_of(r, "GWAR_TERM");
+    const std::string f = text_of(r, "FINANS_TYP");
+    e.finans = f == "L" ? financing::leasing : f == "K" ? financing::credit : financing::none;
+    e.branza = text_of(r, "BRANZA");
+    e.zrodlo = static_cast<int>(number_of(r, "ZRODLO"));
+    return e;
+}
+
+register_outcome register_sale(shell::context& ctx, const sale_entry& e,
+                               const std::function<void()>& registered) {
+    register_outcome out;
+    const sale_check c = check_sale(ctx, e);
+    if (!c.ok) {
+        if (!c.text.empty()) say(ctx, title_refused, c.text, msg_icon::exclamation);
+        out.focus = c.focus;
+        return out;
+    }
+    store::table* bsp = register_table(ctx);
+    if (!bsp || !bsp->append(register_record(e))) return out;  // the engine has said why
+    const int64_t recno = bsp->recno();
+    out.registered = true;
+    if (registered) registered();
+
+    const date_time moment = ctx.clock->now();
+    out.sent = send_sale_report(ctx, e, moment);
+    if (out.sent) {
+        bsp = register_table(ctx);
+        if (bsp) stamp_sent(*bsp, recno, moment);
+    } else {
+        say(ctx, orders::transfer_failed_title, "Spróbuj ponownie...", msg_icon::exclamation);
+    }
+    say(ctx, title_done, "Pojazd został zarejestrowany.", msg_icon::information);
+    return out;
+}
+
+bool resend_sale(shell::context& ctx, int64_t recno) {
+    store::table* bsp = register_table(ctx);
+    if (!bsp) return false;
+    if (recno <= 0 || !bsp->go(recno) || bsp->deleted()) {
+        say(ctx, title_refused, "Nie znaleziono wskazanego zgłoszenia...", msg_icon::exclamation);
+        return false;
+    }
+    const store::record r = bsp->current();
+    const date_time sent_at = date_of(r, sent_field);
+    if (!sent_at.empty()) {
+        say(ctx, title_refused, "Zgłoszenie było już raz wysłane (" + ttoc(sent_at) + ")...",
+            msg_icon::exclamation);
+        return false;
+    }
+    const sale_entry e = entry_of_register(r);
+    const date_time moment = ctx.clock->now();
+    if (!send_sale_report(ctx, e, moment)) {
+        say(ctx, orders::transfer_failed_title, "Spróbuj ponownie...", msg_icon::exclamation);
+        return false;
+    }
+    bsp = register_table(ctx);
+    if (bsp) stamp_sent(*bsp, recno, moment);
+    say(ctx, title_done, "Zgłoszenie pojazdu " + e.vin + " zostało wysłane...",
+        msg_icon::information);
+    return true;
+}
+
+std::vector<sale_row> registered_sales(shell::context& ctx) {
+    std::vector<sale_row> rows;
+    store::table* bsp = register_table(ctx);
+    if (!bsp) return rows;
+    const int order = bsp->order();
+    const bool desc = bsp->descending();
+    const int64_t at = bsp->recno();
+    bsp->set_order(0);
+    const bool has_sent = bsp->def().field(sent_field) != nullptr;
+    for (bsp->go_top(); !bsp->eof(); bsp->skip(1)) {
+        sale_row s;
+        s.recno = bsp->recno();
+        s.vin = orders::rtrim(bsp->text("VIN"));
+        s.pojazd =
+            joined({trim(bsp->text("MARKA")), trim(bsp->text("MODEL")), trim(bsp->text("WERSJA"))});
+        s.wyd_dt = bsp->date("WYD_DT");
+        s.fakt_nr = orders::rtrim(bsp->text("FAKT_NR"));
+        s.fakt_dt = bsp->date("FAKT_DT");
+        if (has_sent) s.time_wys = bsp->date(sent_field);
+        rows.push_back(std::move(s));
+    }
+    bsp->set_order(order, desc);
+    if (at > 0) bsp->go(at);
+    return rows;
+}
+
+}  // namespace orb::vehicles

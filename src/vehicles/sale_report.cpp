@@ -1,0 +1,105 @@
+#include "vehicles/sale_report.h"
+
+#include <cstdio>
+
+#include "common/codepage.h"
+#include "common/text.h"
+#include "orders/outgoing_file.h"
+#include "orders/temp_table.h"
+#include "vehicles/sale_checks.h"
+
+namespace orb::vehicles {
+
+namespace {
+
+std::string cut(const std::string& s, size_t width) {
+    return utf8_left(orders::rtrim(s), width);
+}
+
+std::string consent_letter(consent c) {
+    return c == consent::checked ? "T" : c == consent::unchecked ? "N" : "";
+}
+
+// str(code, 3): right-aligned in three characters ("  7", "  0").
+std::string source_text(int code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3d", code);
+    return buf;
+}
+
+std::string finance_letter(financing f) {
+    return f == financing::leasing ? "L" : f == financing::credit ? "K" : "";
+}
+
+}  // namespace
+
+store::table_def s_wyd_def() {
+    return {"S_WYD",
+            {{"VIN", 'C', 20, 0},       {"MARKA", 'C', 20, 0},     {"MODEL", 'C', 40, 0},
+             {"WERSJA", 'C', 40, 0},    {"NR_REJ_PL", 'C', 20, 0}, {"FAKT_NR", 'C', 20, 0},
+             {"FAKT_DT", 'D', 8, 0},    {"WYD_DT", 'D', 8, 0},     {"PRZEBIEG", 'N', 8, 0},
+             {"N_NAZWA_1", 'C', 50, 0}, {"N_NAZWA_2", 'C', 50, 0}, {"N_NAZWA_3", 'C', 50, 0},
+             {"N_NAZWA_4", 'C', 50, 0}, {"N_NIP", 'C', 15, 0},     {"U_NAZWA_1", 'C', 50, 0},
+             {"U_NAZWA_2", 'C', 50, 0}, {"U_NAZWA_3", 'C', 50, 0}, {"U_NAZWA_4", 'C', 50, 0},
+             {"U_NIP", 'C', 15, 0},     {"U_EMAIL", 'C', 100, 0},  {"U_TELEF", 'C', 100, 0},
+             {"ZGODA_A", 'C', 1, 0},    {"ZGODA_B", 'C', 1, 0},    {"ZGODA_E", 'C', 1, 0},
+             {"ZGODA_F", 'C', 1, 0},    {"ASSIST_TYP", 'C', 1, 0}, {"ASSIST_UN", 'C', 1, 0},
+             {"ASS_TERM", 'D', 8, 0},   {"GWAR_TYP", 'C', 1, 0},   {"GWAR_TERM", 'D', 8, 0},
+             {"FINANS_TYP", 'C', 1, 0}, {"BRANZA", 'C', 100, 0},   {"ZRODLO", 'C', 100, 0}},
+            {}};
+}
+
+store::record report_record(const sale_entry& e) {
+    return {{"VIN", register_vin(e.vin)},
+            {"MARKA", cut(e.marka, 20)},
+            {"MODEL", cut(e.model, 40)},
+            {"WERSJA", cut(e.wersja, 40)},
+            {"NR_REJ_PL", cut(e.nr_rej, 20)},
+            {"FAKT_NR", cut(e.fakt_nr, 20)},
+            {"FAKT_DT", e.fakt_dt},
+            {"WYD_DT", e.wyd_dt},
+            {"PRZEBIEG", e.przebieg},
+            {"N_NAZWA_1", cut(e.n[0], 50)},
+            {"N_NAZWA_2", cut(e.n[1], 50)},
+            {"N_NAZWA_3", cut(e.n[2], 50)},
+            {"N_NAZWA_4", cut(e.n[3], 50)},
+            {"N_NIP", cut(e.n_nip, 15)},
+            {"U_NAZWA_1", cut(e.u[0], 50)},
+            {"U_NAZWA_2", cut(e.u[1], 50)},
+            {"U_NAZWA_3", cut(e.u[2], 50)},
+            {"U_NAZWA_4", cut(e.u[3], 50)},
+            {"U_NIP", cut(e.u_nip, 15)},
+            {"U_EMAIL", cut(e.u_email, 100)},
+            {"U_TELEF", cut(e.u_telef, 100)},
+            {"ZGODA_A", consent_letter(e.zgoda_a)},
+            {"ZGODA_B", consent_letter(e.zgoda_b)},
+            {"ZGODA_E", consent_letter(e.zgoda_e)},
+            {"ZGODA_F", consent_letter(e.zgoda_f)},
+            {"ASSIST_TYP", std::string(e.assist_typ == 2 ? "2" : "1")},
+            {"ASSIST_UN", std::string(e.assist_un ? "U" : " ")},
+            {"ASS_TERM", e.ass_term},
+            {"GWAR_TYP", std::string(e.gwar_typ == 2 ? "2" : "1")},
+            {"GWAR_TERM", e.gwar_term},
+            {"FINANS_TYP", finance_letter(e.finans)},
+            {"BRANZA", cut(e.branza, 100)},
+            {"ZRODLO", source_text(e.zrodlo)}};
+}
+
+std::string report_name(const shell::context& ctx, const date_time& moment,
+                        const std::string& vin) {
+    const std::string v = register_vin(vin);
+    const size_t len = utf8_length(v);
+    const std::string key = len > 6 ? utf8_substr(v, len - 6) : v;
+    return orders::outgoing_name(ctx, moment, key, ext_sale);
+}
+
+bool send_sale_report(shell::context& ctx, const sale_entry& e, const date_time& moment) {
+    store::table* t = orders::recreate_temp(ctx, s_wyd_def(), "S_WYD");
+    bool sent = false;
+    if (t && t->append(report_record(e)))
+        sent = orders::send_outgoing(ctx, *t, report_name(ctx, moment, e.vin));
+    ctx.areas.close("S_WYD");
+    return sent;
+}
+
+}  // namespace orb::vehicles

@@ -1,0 +1,31 @@
+// A read-only grid model of text rows under fixed headings: what the vehicle
+// windows show (registered sales, the vehicle lists, the pickers' lists).
+// The rows are small lists the core has already read.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
+
+namespace orb::vehicles::ui {
+
+class text_rows_model : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit text_rows_model(QStringList headings, QObject* parent = nullptr);
+
+    void set_headings(QStringList headings);
+    void set_rows(QVector<QStringList> rows);
+    const QVector<QStringList>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+  private:
+    QStringList headings_;
+    QVector<QStringList> rows_;
+};
+
+}  // namespace orb::vehicles::ui
