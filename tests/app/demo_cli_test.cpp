@@ -162,6 +162,10 @@ TEST_F(demo_cli, the_container_holds_every_catalogued_table_with_its_tags) {
             EXPECT_EQ(cells[3], "50000");
         } else if (name == "ZAMIEN") {
             EXPECT_GT(std::stol(cells[3]), 1000);
+        } else if (name == "POJAZDY") {
+            EXPECT_EQ(cells[3], "400");
+        } else if (name == "ZRODLA" || name == "BAZA_SPS") {
+            EXPECT_GT(std::stol(cells[3]), 5);
         } else {
             EXPECT_EQ(cells[3], "0");
         }
@@ -208,6 +212,29 @@ TEST_F(demo_cli, every_substitute_pair_joins_two_existing_items) {
     EXPECT_EQ(sql_one("select count(*) - count(distinct KOD_PROD || '|' || KOD_PROD_Z) "
                       "from ZAMIEN"),
               "0");
+}
+
+// The vehicles: unique 17-character VINs of letters and digits, both lists
+// filled, every registered sale a stock vehicle sold to this dealer, a few
+// of them with a report still to send, sources that the sales name.
+TEST_F(demo_cli, the_vehicles_sources_and_sales_hang_together) {
+    EXPECT_EQ(
+        sql_one("select count(distinct VIN), min(length(VIN)), max(length(VIN)) from POJAZDY"),
+        "400\t17\t17");
+    EXPECT_EQ(sql_one("select count(*) from POJAZDY where VIN glob '*[^A-Z0-9]*'"), "0");
+    cli_result w = in_demo({"list-cars", "W"});
+    cli_result s = in_demo({"list-cars", "S"});
+    ASSERT_EQ(w.exit_code, 0) << w.err;
+    ASSERT_EQ(s.exit_code, 0) << s.err;
+    EXPECT_GT(lines_of(w.out).size(), 50u);
+    EXPECT_GT(lines_of(s.out).size(), 50u);
+    EXPECT_EQ(sql_one("select count(*) from BAZA_SPS b where not exists (select 1 from POJAZDY p "
+                      "where p.VIN = b.VIN and p.STATUS = 'S-1')"),
+              "0");
+    EXPECT_EQ(sql_one("select count(*) from BAZA_SPS where ZRODLO not in (select KOD from ZRODLA)"),
+              "0");
+    EXPECT_NE(sql_one("select count(*) from BAZA_SPS where TIME_WYS is null"), "0");
+    EXPECT_NE(sql_one("select count(*) from BAZA_SPS where TIME_WYS is not null"), "0");
 }
 
 // The sample list files: each at its type letter's layout, in Windows-1250,
@@ -327,7 +354,7 @@ TEST_F(demo_cli, the_same_command_generates_the_same_data) {
     cli_result second = run_cli_in(root_->str(), {"demo", "again"});
     ASSERT_EQ(second.exit_code, 0) << second.err;
     const fs::path other = root_->path() / "again";
-    for (const char* table : {"CENY_XX", "ZAMIEN"}) {
+    for (const char* table : {"CENY_XX", "ZAMIEN", "POJAZDY", "ZRODLA", "BAZA_SPS"}) {
         cli_result a = run_cli_in(dir().string(), {"list", table});
         cli_result b = run_cli_in(root_->str(), {"--data", other.string(), "list", table});
         ASSERT_EQ(a.exit_code, 0) << a.err;

@@ -93,11 +93,11 @@ void cen_car::build() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(0, 160);
-    grid_->setColumnWidth(1, 240);
-    grid_->setColumnWidth(2, 85);
-    grid_->setColumnWidth(3, 120);
-    grid_->setColumnWidth(4, 85);
+    grid_->setColumnWidth(0, 150);
+    grid_->setColumnWidth(1, 210);
+    grid_->setColumnWidth(2, 80);
+    grid_->setColumnWidth(3, 110);
+    grid_->setColumnWidth(4, 80);
     grid_->setMinimumHeight(150);
     list_box->addWidget(grid_);
     auto* under_list = new QHBoxLayout;
