@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include "common/dates.h"
+#include "common/decimal_input.h"
 #include "orders/temp_table.h"
 #include "shell/ui/screen_handle.h"
 #include "vehicles/end_dates.h"
@@ -194,7 +195,8 @@ sale_entry cen_car::entry() const {
     e.fakt_nr = ss(fakt_->text());
     e.fakt_dt = field_date(data_);
     e.wyd_dt = field_date(dwyd_);
-    e.przebieg = przebieg_->text().trimmed().toDouble();
+    // A whole number as typed; 0 while the field holds none.
+    e.przebieg = parse_decimal(ss(przebieg_->text()), 0).value_or(0);
     for (size_t k = 0; k < 4; ++k) {
         e.n[k] = ss(n_[k]->text());
         e.u[k] = ss(u_[k]->text());
