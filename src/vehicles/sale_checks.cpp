@@ -1,18 +1,12 @@
 #include "vehicles/sale_checks.h"
 
 #include "common/codepage.h"
+#include "vehicles/sale_fields.h"
 #include "vehicles/vehicle_tables.h"
 
 namespace orb::vehicles {
 
 namespace {
-
-std::string trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ') ++a;
-    while (b > a && s[b - 1] == ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
 
 bool letters_and_digits(const std::string& s) {
     for (unsigned char c : s)
@@ -27,7 +21,7 @@ sale_check refuse(std::string text, sale_focus focus = sale_focus::none) {
 }  // namespace
 
 std::string register_vin(const std::string& typed) {
-    return utf8_left(upper(trim(typed)), vin_width);
+    return utf8_left(upper(alltrim(typed)), vin_width);
 }
 
 sale_check check_sale(shell::context& ctx, const sale_entry& e) {
@@ -50,10 +44,10 @@ sale_check check_sale(shell::context& ctx, const sale_entry& e) {
     if (at > 0) bsp->go(at);
     if (found) return refuse("Pojazd o numerze " + padded + " został już kiedyś zarejestrowany.");
 
-    if (e.fakt_dt.empty() || trim(e.fakt_nr).empty())
+    if (e.fakt_dt.empty() || alltrim(e.fakt_nr).empty())
         return refuse("Określ datę i numer faktury...", sale_focus::fakt_nr);
     if (e.wyd_dt.empty()) return refuse("Określ datę wydania pojazdu...", sale_focus::wyd_dt);
-    if (trim(e.n[0]).empty()) return refuse("Określ dane nabywcy...", sale_focus::n1);
+    if (alltrim(e.n[0]).empty()) return refuse("Określ dane nabywcy...", sale_focus::n1);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "orders/send_zam.h"
 #include "orders/temp_table.h"
+#include "vehicles/sale_fields.h"
 #include "vehicles/sale_report.h"
 #include "vehicles/vehicle_tables.h"
 
@@ -12,10 +13,6 @@ namespace orb::vehicles {
 namespace {
 
 constexpr const char* sent_field = "TIME_WYS";
-
-std::string cut(const std::string& s, size_t width) {
-    return utf8_left(orders::rtrim(s), width);
-}
 
 std::string yes_no(bool b) {
     return b ? "T" : "N";
@@ -60,50 +57,26 @@ std::string joined(std::initializer_list<std::string> parts) {
     return out;
 }
 
-std::string trim(const std::string& s) {
-    size_t a = 0;
-    while (a < s.size() && s[a] == ' ') ++a;
-    return orders::rtrim(s.substr(a));
-}
-
 }  // namespace
 
 store::record register_record(const sale_entry& e) {
-    return {{"VIN", register_vin(e.vin)},
-            {"MARKA", cut(e.marka, 20)},
-            {"MODEL", cut(e.model, 40)},
-            {"WERSJA", cut(e.wersja, 40)},
-            {"NR_REJ_PL", cut(e.nr_rej, 20)},
-            {"FAKT_NR", cut(e.fakt_nr, 20)},
-            {"FAKT_DT", e.fakt_dt},
-            {"WYD_DT", e.wyd_dt},
-            {"PRZEBIEG", e.przebieg},
-            {"N_NAZWA_1", cut(e.n[0], 50)},
-            {"N_NAZWA_2", cut(e.n[1], 50)},
-            {"N_NAZWA_3", cut(e.n[2], 50)},
-            {"N_NAZWA_4", cut(e.n[3], 50)},
-            {"N_NIP", cut(e.n_nip, 14)},
-            {"U_NAZWA_1", cut(e.u[0], 50)},
-            {"U_NAZWA_2", cut(e.u[1], 50)},
-            {"U_NAZWA_3", cut(e.u[2], 50)},
-            {"U_NAZWA_4", cut(e.u[3], 50)},
-            {"U_NIP", cut(e.u_nip, 14)},
-            {"U_EMAIL", cut(e.u_email, 64)},
-            {"U_TELEF", cut(e.u_telef, 64)},
-            {"ZGODA_A", yes_no(e.zgoda_a == consent::checked)},
-            {"ZGODA_B", yes_no(e.zgoda_b == consent::checked)},
-            {"ZGODA_E", yes_no(e.zgoda_e == consent::checked)},
-            {"ZGODA_F", yes_no(e.zgoda_f == consent::checked)},
-            {"ASSIST_TYP", std::string(e.assist_typ == 2 ? "2" : "1")},
-            {"ASSIST_UN", yes_no(e.assist_un)},
-            {"ASS_TERM", e.ass_term},
-            {"GWAR_TYP", std::string(e.gwar_typ == 2 ? "2" : "1")},
-            {"GWAR_TERM", e.gwar_term},
-            {"BRANZA", cut(e.branza, 6)},
-            {"ZRODLO", double(e.zrodlo)},
-            {"FINANS_TYP", std::string(e.finans == financing::leasing  ? "L"
-                                       : e.finans == financing::credit ? "K"
-                                                                       : "")}};
+    store::record r = shared_fields(e, 14, 64);
+    const store::record rest = {{"ZGODA_A", yes_no(e.zgoda_a == consent::checked)},
+                                {"ZGODA_B", yes_no(e.zgoda_b == consent::checked)},
+                                {"ZGODA_E", yes_no(e.zgoda_e == consent::checked)},
+                                {"ZGODA_F", yes_no(e.zgoda_f == consent::checked)},
+                                {"ASSIST_TYP", std::string(e.assist_typ == 2 ? "2" : "1")},
+                                {"ASSIST_UN", yes_no(e.assist_un)},
+                                {"ASS_TERM", e.ass_term},
+                                {"GWAR_TYP", std::string(e.gwar_typ == 2 ? "2" : "1")},
+                                {"GWAR_TERM", e.gwar_term},
+                                {"BRANZA", cut(e.branza, 6)},
+                                {"ZRODLO", double(e.zrodlo)},
+                                {"FINANS_TYP", std::string(e.finans == financing::leasing  ? "L"
+                                                           : e.finans == financing::credit ? "K"
+                                                                                           : "")}};
+    r.insert(r.end(), rest.begin(), rest.end());
+    return r;
 }
 
 sale_entry entry_of_register(const store::record& r) {
@@ -211,8 +184,8 @@ std::vector<sale_row> registered_sales(shell::context& ctx) {
         sale_row s;
         s.recno = bsp->recno();
         s.vin = orders::rtrim(bsp->text("VIN"));
-        s.pojazd =
-            joined({trim(bsp->text("MARKA")), trim(bsp->text("MODEL")), trim(bsp->text("WERSJA"))});
+        s.pojazd = joined({alltrim(bsp->text("MARKA")), alltrim(bsp->text("MODEL")),
+                           alltrim(bsp->text("WERSJA"))});
         s.wyd_dt = bsp->date("WYD_DT");
         s.fakt_nr = orders::rtrim(bsp->text("FAKT_NR"));
         s.fakt_dt = bsp->date("FAKT_DT");

@@ -7,14 +7,11 @@
 #include "orders/outgoing_file.h"
 #include "orders/temp_table.h"
 #include "vehicles/sale_checks.h"
+#include "vehicles/sale_fields.h"
 
 namespace orb::vehicles {
 
 namespace {
-
-std::string cut(const std::string& s, size_t width) {
-    return utf8_left(orders::rtrim(s), width);
-}
 
 std::string consent_letter(consent c) {
     return c == consent::checked ? "T" : c == consent::unchecked ? "N" : "";
@@ -50,39 +47,21 @@ store::table_def s_wyd_def() {
 }
 
 store::record report_record(const sale_entry& e) {
-    return {{"VIN", register_vin(e.vin)},
-            {"MARKA", cut(e.marka, 20)},
-            {"MODEL", cut(e.model, 40)},
-            {"WERSJA", cut(e.wersja, 40)},
-            {"NR_REJ_PL", cut(e.nr_rej, 20)},
-            {"FAKT_NR", cut(e.fakt_nr, 20)},
-            {"FAKT_DT", e.fakt_dt},
-            {"WYD_DT", e.wyd_dt},
-            {"PRZEBIEG", e.przebieg},
-            {"N_NAZWA_1", cut(e.n[0], 50)},
-            {"N_NAZWA_2", cut(e.n[1], 50)},
-            {"N_NAZWA_3", cut(e.n[2], 50)},
-            {"N_NAZWA_4", cut(e.n[3], 50)},
-            {"N_NIP", cut(e.n_nip, 15)},
-            {"U_NAZWA_1", cut(e.u[0], 50)},
-            {"U_NAZWA_2", cut(e.u[1], 50)},
-            {"U_NAZWA_3", cut(e.u[2], 50)},
-            {"U_NAZWA_4", cut(e.u[3], 50)},
-            {"U_NIP", cut(e.u_nip, 15)},
-            {"U_EMAIL", cut(e.u_email, 100)},
-            {"U_TELEF", cut(e.u_telef, 100)},
-            {"ZGODA_A", consent_letter(e.zgoda_a)},
-            {"ZGODA_B", consent_letter(e.zgoda_b)},
-            {"ZGODA_E", consent_letter(e.zgoda_e)},
-            {"ZGODA_F", consent_letter(e.zgoda_f)},
-            {"ASSIST_TYP", std::string(e.assist_typ == 2 ? "2" : "1")},
-            {"ASSIST_UN", std::string(e.assist_un ? "U" : " ")},
-            {"ASS_TERM", e.ass_term},
-            {"GWAR_TYP", std::string(e.gwar_typ == 2 ? "2" : "1")},
-            {"GWAR_TERM", e.gwar_term},
-            {"FINANS_TYP", finance_letter(e.finans)},
-            {"BRANZA", cut(e.branza, 100)},
-            {"ZRODLO", source_text(e.zrodlo)}};
+    store::record r = shared_fields(e, 15, 100);
+    const store::record rest = {{"ZGODA_A", consent_letter(e.zgoda_a)},
+                                {"ZGODA_B", consent_letter(e.zgoda_b)},
+                                {"ZGODA_E", consent_letter(e.zgoda_e)},
+                                {"ZGODA_F", consent_letter(e.zgoda_f)},
+                                {"ASSIST_TYP", std::string(e.assist_typ == 2 ? "2" : "1")},
+                                {"ASSIST_UN", std::string(e.assist_un ? "U" : " ")},
+                                {"ASS_TERM", e.ass_term},
+                                {"GWAR_TYP", std::string(e.gwar_typ == 2 ? "2" : "1")},
+                                {"GWAR_TERM", e.gwar_term},
+                                {"FINANS_TYP", finance_letter(e.finans)},
+                                {"BRANZA", cut(e.branza, 100)},
+                                {"ZRODLO", source_text(e.zrodlo)}};
+    r.insert(r.end(), rest.begin(), rest.end());
+    return r;
 }
 
 std::string report_name(const shell::context& ctx, const date_time& moment,

@@ -2,23 +2,13 @@
 
 #include "common/codepage.h"
 #include "orders/temp_table.h"
+#include "vehicles/sale_fields.h"
 #include "vehicles/vehicle_tables.h"
 
 namespace orb::vehicles {
 
-namespace {
-
-std::string trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ') ++a;
-    while (b > a && s[b - 1] == ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
-
-}  // namespace
-
 std::optional<stock_vehicle> find_stock_vehicle(shell::context& ctx, const std::string& typed) {
-    const std::string key = trim(typed);
+    const std::string key = alltrim(typed);
     if (key.empty()) return std::nullopt;
     store::table* pjk = stock_table(ctx);
     if (!pjk || !pjk->set_order(1)) return std::nullopt;
@@ -33,7 +23,7 @@ std::optional<stock_vehicle> find_stock_vehicle(shell::context& ctx, const std::
 }
 
 std::string complete_vin(const std::string& typed, const std::string& remembered) {
-    if (remembered.empty() || utf8_length(trim(typed)) >= 17) return typed;
+    if (remembered.empty() || utf8_length(alltrim(typed)) >= 17) return typed;
     return remembered;
 }
 

@@ -19,6 +19,7 @@
 #include "orders/temp_table.h"
 #include "shell/ui/screen_handle.h"
 #include "vehicles/end_dates.h"
+#include "vehicles/sale_fields.h"
 #include "vehicles/ui/fields.h"
 #include "vehicles/ui/get_brn.h"
 #include "vehicles/ui/get_src.h"
@@ -40,12 +41,6 @@ consent consent_of(const QCheckBox* c) {
         default:
             return consent::undetermined;
     }
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = 0;
-    while (a < s.size() && s[a] == ' ') ++a;
-    return orders::rtrim(s.substr(a));
 }
 
 }  // namespace
@@ -101,7 +96,7 @@ void cen_car::wire() {
 void cen_car::open_screen() {
     grid_model_->set_rows({});
     setWindowTitle(QStringLiteral("Rejestracja pojazdów sprzedanych  - ") +
-                   qs(trimmed(ctx_.glob_im)) + QLatin1Char(' ') + qs(trimmed(ctx_.glob_naz)));
+                   qs(alltrim(ctx_.glob_im)) + QLatin1Char(' ') + qs(alltrim(ctx_.glob_naz)));
     orders::ensure_open(ctx_, "TAB_KUR", "TAB_KUR");
 
     const date_time today = ctx_.clock->today();

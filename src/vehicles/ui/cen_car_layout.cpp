@@ -85,14 +85,8 @@ void cen_car::build() {
         {QStringLiteral("Nr VIN"), QStringLiteral("Pojazd"), QStringLiteral("Data wyd."),
          QStringLiteral("Faktura"), QStringLiteral("Data fakt."), QStringLiteral("Wysłano")},
         this);
-    grid_ = new QTableView(this);
+    grid_ = make_read_only_grid(grid_model_, this);
     grid_->setObjectName(QStringLiteral("Grid1"));
-    grid_->setModel(grid_model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(0, 150);
     grid_->setColumnWidth(1, 210);
     grid_->setColumnWidth(2, 80);

@@ -30,13 +30,7 @@ get_brn_form::get_brn_form(shell::context& ctx, QWidget* parent)
         ctx.areas.close(brn_alias);
     }
     model_->set_rows(rows);
-    grid_ = new QTableView(this);
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->hide();
+    grid_ = make_read_only_grid(model_, this);
     grid_->setColumnWidth(0, 60);
     grid_->setColumnWidth(1, 150);
     root->addWidget(grid_);

@@ -22,13 +22,7 @@ get_src_form::get_src_form(shell::context& ctx, QWidget* parent) : QDialog(paren
     setModal(true);
     auto* root = new QVBoxLayout(this);
     model_ = new text_rows_model({QStringLiteral("Kod"), QStringLiteral("Opis")}, this);
-    grid_ = new QTableView(this);
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->hide();
+    grid_ = make_read_only_grid(model_, this);
     grid_->setColumnWidth(0, 50);
     root->addWidget(grid_);
 

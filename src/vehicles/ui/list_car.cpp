@@ -20,11 +20,7 @@ list_car_form::list_car_form(shell::context& ctx, char kind, QWidget* parent)
     setWindowTitle(QStringLiteral("Lista pojazdów"));
     auto* root = new QVBoxLayout(this);
     model_ = new text_rows_model({}, this);
-    grid_ = new QTableView(this);
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->verticalHeader()->hide();
+    grid_ = make_read_only_grid(model_, this);
     root->addWidget(grid_);
     auto* buttons = new QHBoxLayout;
     koniec_ = new QPushButton(QStringLiteral("Koniec pracy"), this);

@@ -1,5 +1,8 @@
 #include "vehicles/ui/text_rows_model.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace orb::vehicles::ui {
 
 text_rows_model::text_rows_model(QStringList headings, QObject* parent)
@@ -35,6 +38,17 @@ QVariant text_rows_model::headerData(int section, Qt::Orientation o, int role) c
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal) return headings_.value(section);
     return section + 1;
+}
+
+QTableView* make_read_only_grid(QAbstractItemModel* model, QWidget* parent) {
+    auto* grid = new QTableView(parent);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->hide();
+    return grid;
 }
 
 }  // namespace orb::vehicles::ui

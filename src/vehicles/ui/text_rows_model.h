@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
+class QTableView;
+class QWidget;
+
 namespace orb::vehicles::ui {
 
 class text_rows_model : public QAbstractTableModel {
@@ -27,5 +30,9 @@ class text_rows_model : public QAbstractTableModel {
     QStringList headings_;
     QVector<QStringList> rows_;
 };
+
+// A read-only grid over a model: whole rows selected one at a time, no row
+// numbers, the last column taking the rest of the width.
+QTableView* make_read_only_grid(QAbstractItemModel* model, QWidget* parent);
 
 }  // namespace orb::vehicles::ui
