@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +22,7 @@
 #include "../../shell/ui/modal_driver.h"
 #include "../vehicle_folder.h"
 #include "common/dates.h"
+#include "support/screenshot.h"
 #include "vehicles/ui/fields.h"
 #include "vehicles/ui/get_brn.h"
 #include "vehicles/ui/get_src.h"
@@ -63,13 +63,6 @@ struct open_screen {
         QApplication::processEvents();
     }
 };
-
-void shoot(QWidget* w, const char* name) {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name;
-}
 
 std::string text(const QLineEdit* f) {
     return f->text().toStdString();
@@ -132,7 +125,7 @@ TEST(cen_car, caption_and_starting_values) {
     EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("2024.05.01"));
     EXPECT_EQ(m->index(0, 5).data().toString(), QStringLiteral("nie wysłano"));
     EXPECT_TRUE(w.bt_ponownie()->isEnabled());
-    shoot(&w, "cen_car");
+    test::screenshot(&w, "cen_car");
 }
 
 TEST(cen_car, opcje_follows_the_rights_and_the_dates_on_1_march_2024) {
@@ -461,7 +454,7 @@ TEST(cen_car, a_sale_typed_in_the_window_reaches_the_server) {
         click(d->bt_ok());
     });
     click(w.bt_br());
-    shoot(&w, "cen_car_filled");
+    test::screenshot(&w, "cen_car_filled");
 
     click(w.bt_wyslij());
     QApplication::processEvents();
