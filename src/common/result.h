@@ -10,7 +10,7 @@ namespace orb {
 
 // Success or a failure with its message. Used where a plain bool would lose
 // the reason, for example when reading a damaged file.
-class status {
+class [[nodiscard]] status {
 public:
     static status success() { return status(); }
     static status failure(std::string message) { return status(std::move(message)); }
@@ -31,7 +31,7 @@ private:
 
 // A value or the status of why there is none.
 template <class T>
-class result {
+class [[nodiscard]] result {
 public:
     result(T value) : value_(std::move(value)), status_(status::success()) {}
     result(status failed) : status_(std::move(failed)) {}

@@ -79,8 +79,11 @@ all_list_settings current_list_settings(const shell::context& ctx) {
 all_list_settings load_list_settings(shell::context& ctx) {
     if (const shell::settings_group* g = shell::find_group("CEN_ZEW.MEM")) {
         quiet_notifier quiet;
-        shell::restore_group(ctx.settings, *g, ctx.cur_dir, ctx.sys_dir,
-                             ctx.note ? *ctx.note : static_cast<notifier&>(quiet));
+        // A damaged file has had its message from restore_group and leaves
+        // the values as they were: the form shows those.
+        static_cast<void>(
+            shell::restore_group(ctx.settings, *g, ctx.cur_dir, ctx.sys_dir,
+                                 ctx.note ? *ctx.note : static_cast<notifier&>(quiet)));
     }
     return current_list_settings(ctx);
 }

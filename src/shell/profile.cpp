@@ -86,10 +86,9 @@ class reader {
         return error_;
     }
 
-    bool bad(const std::string& field, const std::string& why) {
-        fail(field, why);
-        return false;
-    }
+    // The same failure for the checks that answer true/false; the reason
+    // stays in error_ for the caller to return.
+    bool bad(const std::string& field, const std::string& why) { return fail(field, why).ok(); }
 
     bool only_keys(const json& obj, const std::set<std::string>& keys, const std::string& where) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -281,8 +280,8 @@ result<customer_profile> load_profile(const std::string& data_dir) {
     if (!bytes) return status::failure("Profil klienta " + path + " jest nieczytelny.");
     auto stored = profile_from_stored(*bytes);
     if (!stored) {
-        return status::failure("Profil klienta " + path + " jest uszkodzony: " +
-                               stored.message() + ".");
+        return status::failure("Profil klienta " + path + " jest uszkodzony: " + stored.message() +
+                               ".");
     }
     customer_profile p = std::move(*stored);
 

@@ -153,6 +153,12 @@ status start_group(settings_store& s, const settings_group& g, const std::string
     return status::success();
 }
 
+void start_group_keeping_defaults(settings_store& s, const settings_group& g,
+                                  const std::string& start_dir, const std::string& data_dir,
+                                  notifier& note) {
+    static_cast<void>(start_group(s, g, start_dir, data_dir, note));
+}
+
 status save_group_of(const settings_store& s, std::string_view name, const std::string& start_dir,
                      const std::string& data_dir) {
     const settings_group* g = group_of(name);

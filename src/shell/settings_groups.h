@@ -71,6 +71,13 @@ std::string group_path(const settings_group& g, const std::string& start_dir,
 status start_group(settings_store& s, const settings_group& g, const std::string& start_dir,
                    const std::string& data_dir, notifier& note);
 
+// start_group for a start that goes on whatever the file holds: a damaged or
+// unwritable file has had its one message and the group keeps its defaults,
+// so nothing is left for the caller to do about the failure.
+void start_group_keeping_defaults(settings_store& s, const settings_group& g,
+                                  const std::string& start_dir, const std::string& data_dir,
+                                  notifier& note);
+
 // Restores the group's file when it exists, without setting defaults first.
 // A damaged file: one message through note, nothing changed, failure
 // returned. A missing file is success.

@@ -38,6 +38,11 @@ const settings_group& group(const char* file) {
     return *find_group(file);
 }
 
+// Starts one settings group; a damaged or unwritable file keeps its defaults.
+void start_settings(context& ctx, const char* file, const std::string& data_dir) {
+    start_group_keeping_defaults(ctx.settings, group(file), ctx.cur_dir, data_dir, *ctx.note);
+}
+
 void refuse(context& ctx, const std::string& text) {
     ctx.note->message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
 }
@@ -122,7 +127,7 @@ startup_report prepare_run(context& ctx, const std::string& start_dir, const sta
     ctx.sys_dir.clear();
     ctx.cur_dir = fun_pth(start_dir);
     if (ctx.cur_dir.empty()) ctx.cur_dir = "./";
-    start_group(ctx.settings, group("ORB_CEN.MEM"), ctx.cur_dir, "", *ctx.note);
+    start_settings(ctx, "ORB_CEN.MEM", "");
     std::string data = fun_pth(ctx.settings.text("sys_dir"));
 
     // First start: the selection form, proposing the start folder.
@@ -156,7 +161,7 @@ startup_report prepare_run(context& ctx, const std::string& start_dir, const sta
     ctx.glob_open = "SELECT";
     ctx.glob_elp = 0;
     ctx.glob_er_ops.clear();
-    start_group(ctx.settings, group("SCR.MEM"), ctx.cur_dir, ctx.sys_dir, *ctx.note);
+    start_settings(ctx, "SCR.MEM", ctx.sys_dir);
     ctx.glob_vat_a = vat_rate_on(ctx.clock->now());
 
     ctx.glob_open = "NOSELECT";
@@ -182,7 +187,7 @@ startup_report prepare_run(context& ctx, const std::string& start_dir, const sta
         }
     }
 
-    start_group(ctx.settings, group("AKT_UZUP.MEM"), ctx.cur_dir, ctx.sys_dir, *ctx.note);
+    start_settings(ctx, "AKT_UZUP.MEM", ctx.sys_dir);
     ctx.has_status = true;  // every right of the rights string
 
     if (!container_present(ctx)) {
@@ -191,7 +196,7 @@ startup_report prepare_run(context& ctx, const std::string& start_dir, const sta
     }
 
     for (const char* f : {"CEN_ZEW.MEM", "WALUTY.MEM", "CES.MEM"})
-        start_group(ctx.settings, group(f), ctx.cur_dir, ctx.sys_dir, *ctx.note);
+        start_settings(ctx, f, ctx.sys_dir);
 
     ctx.glob_wal.clear();
     ctx.glob_file.clear();

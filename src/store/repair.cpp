@@ -183,8 +183,10 @@ bool detach_table(database& db, const std::string& table) {
                                " COLLATE NOCASE",
                            nullptr);
     ok = ok && db.exec_sql("PRAGMA schema_version = " + std::to_string(next), nullptr);
-    db.exec_sql("PRAGMA writable_schema = OFF", nullptr);
-    return ok;
+    // Switched off whatever happened above: a connection left able to write
+    // the schema must not go on as if the detachment had worked.
+    const status off = db.exec_sql("PRAGMA writable_schema = OFF", nullptr);
+    return ok && off.ok();
 }
 
 }  // namespace
@@ -281,8 +283,9 @@ repair_outcome repair_table(const std::string& data_dir, const std::string& cont
     status s = db->exec_sql("REINDEX " + quoted(table_name), nullptr);
     if (!s) return finish(repair_outcome::failed, "nie można odbudować indeksów: " + s.message());
     // The pages the damaged table left unused go back to the free space;
-    // another copy reading the container makes this fail, which is harmless.
-    if (remade) db->exec_sql("VACUUM", nullptr);
+    // another copy reading the container makes this fail, which is harmless:
+    // the pages stay unused and the repaired table is complete either way.
+    if (remade) static_cast<void>(db->exec_sql("VACUUM", nullptr));
     return finish(repair_outcome::repaired, "");
 }
 

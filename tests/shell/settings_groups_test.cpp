@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 // Runs the start-up pattern of every group, as the program does.
 void start_all(settings_store& s, const std::string& start, const std::string& data,
                notifier& note) {
-    for (const auto& g : settings_groups()) start_group(s, g, start, data, note);
+    // A group that fails has shown its message and kept its defaults; the
+    // tests look at those, so the status itself is not needed here.
+    for (const auto& g : settings_groups()) static_cast<void>(start_group(s, g, start, data, note));
 }
 
 struct folders {
@@ -158,7 +160,7 @@ TEST(settings_groups, orb_cen_lives_in_the_start_folder) {
     EXPECT_FALSE(fs::exists(f.data.path() / "ORB_CEN.MEM"));
     settings_store t;
     test::recording_notifier note;
-    start_group(t, *find_group("orb_cen.mem"), f.start.str(), "", note);
+    ASSERT_TRUE(start_group(t, *find_group("orb_cen.mem"), f.start.str(), "", note).ok());
     EXPECT_EQ(t.text("sys_dir"), f.data.str());
 }
 

@@ -60,12 +60,12 @@ struct bulk_merge_test : engine_test {
     std::vector<std::string> rows_of(const std::string& sql) {
         std::vector<std::string> rows;
         bool header = true;
-        db->exec_sql(sql, [&](const std::vector<std::string>& r) {
-            if (std::exchange(header, false)) return;
-            std::string line;
-            for (const auto& v : r) line += (line.empty() ? "" : " ") + v;
-            rows.push_back(line);
-        });
+        EXPECT_TRUE(db->exec_sql(sql, [&](const std::vector<std::string>& r) {
+                          if (std::exchange(header, false)) return;
+                          std::string line;
+                          for (const auto& v : r) line += (line.empty() ? "" : " ") + v;
+                          rows.push_back(line);
+                      }).ok());
         return rows;
     }
     // Price and old price of the first live record with code, "none" when absent.
@@ -114,8 +114,10 @@ TEST_F(bulk_merge_test, unchanged_records_are_not_rewritten) {
         {}));
     auto count_updates = [&] {
         std::string n;
-        db->exec_sql("SELECT count(*) FROM log",
-                     [&](const std::vector<std::string>& r) { n = r[0]; });
+        EXPECT_TRUE(
+            db->exec_sql("SELECT count(*) FROM log", [&](const std::vector<std::string>& r) {
+                  n = r[0];
+              }).ok());
         return n;
     };
     for (int64_t expected : {1, 100}) {
@@ -282,12 +284,16 @@ TEST_F(bulk_merge_test, every_full_batch_is_committed_at_once) {
         store::database::open_container(dir.str(), "CEN", store::access::shared, false, other_sink);
     ASSERT_TRUE(other);
     std::string n;
-    other->exec_sql("SELECT count(*) FROM LISTA",
-                    [&](const std::vector<std::string>& r) { n = r[0]; });
+    EXPECT_TRUE(other
+                    ->exec_sql("SELECT count(*) FROM LISTA",
+                               [&](const std::vector<std::string>& r) { n = r[0]; })
+                    .ok());
     EXPECT_EQ(n, "2");
     ASSERT_TRUE(m->finish());
-    other->exec_sql("SELECT count(*) FROM LISTA",
-                    [&](const std::vector<std::string>& r) { n = r[0]; });
+    EXPECT_TRUE(other
+                    ->exec_sql("SELECT count(*) FROM LISTA",
+                               [&](const std::vector<std::string>& r) { n = r[0]; })
+                    .ok());
     EXPECT_EQ(n, "3");
 }
 
@@ -319,10 +325,11 @@ TEST_F(bulk_merge_test, the_same_values_again_move_only_the_old_value_even_when_
 TEST_F(bulk_merge_test, a_bulk_load_builds_the_indexes_once_and_leaves_them_right) {
     auto indexes = [&] {
         std::string n;
-        db->exec_sql(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
-            "'LISTA'",
-            [&](const std::vector<std::string>& r) { n = r[0]; });
+        EXPECT_TRUE(
+            db->exec_sql("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                         "'LISTA'",
+                         [&](const std::vector<std::string>& r) { n = r[0]; })
+                .ok());
         return n;
     };
     ASSERT_EQ(indexes(), "2");
@@ -416,8 +423,10 @@ TEST_F(bulk_merge_test, a_held_load_still_refuses_what_does_not_fit_and_leaves_t
         sink.reports.clear();
         EXPECT_TRUE(wide_write_refused());
         std::string n;
-        db->exec_sql("SELECT count(*) FROM LISTA",
-                     [&](const std::vector<std::string>& r) { n = r[0]; });
+        EXPECT_TRUE(
+            db->exec_sql("SELECT count(*) FROM LISTA", [&](const std::vector<std::string>& r) {
+                  n = r[0];
+              }).ok());
         EXPECT_EQ(n, "1");
         sink.reports.clear();
         ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));

@@ -174,8 +174,10 @@ TEST_F(engine_test, ExecSqlRunsOneStatementAndGivesRowsAsText) {
     EXPECT_TRUE(db->exec_sql("UPDATE TAB_KUR SET waluta = 'EUR'", nullptr).ok());
     EXPECT_FALSE(db->exec_sql("UPDATE TAB_KUR SET waluta = 'EURO'", nullptr).ok());
     rows.clear();
-    db->exec_sql("SELECT _k_tab_kur1 FROM TAB_KUR",
-                 [&](const std::vector<std::string>& r) { rows.push_back(r); });
+    EXPECT_TRUE(
+        db->exec_sql("SELECT _k_tab_kur1 FROM TAB_KUR", [&](const std::vector<std::string>& r) {
+              rows.push_back(r);
+          }).ok());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][0], "EUR2020.01.02");
 }

@@ -36,13 +36,14 @@ struct damage_test : ::testing::Test {
             ASSERT_TRUE(t->append({{"KOD_PROD", "K" + std::to_string(i)},
                                    {"NAZWA", std::string("nazwa towaru ") + std::to_string(i)}}));
         db->commit();
-        db->exec_sql("SELECT rootpage FROM sqlite_master WHERE name = 'CENY'",
-                     [&](const std::vector<std::string>& r) {
-                         if (r[0] != "rootpage") root = std::stoll(r[0]);
-                     });
-        db->exec_sql("PRAGMA page_size", [&](const std::vector<std::string>& r) {
-            if (r[0] != "page_size") page_size = std::stoll(r[0]);
-        });
+        EXPECT_TRUE(db->exec_sql("SELECT rootpage FROM sqlite_master WHERE name = 'CENY'",
+                                 [&](const std::vector<std::string>& r) {
+                                     if (r[0] != "rootpage") root = std::stoll(r[0]);
+                                 })
+                        .ok());
+        EXPECT_TRUE(db->exec_sql("PRAGMA page_size", [&](const std::vector<std::string>& r) {
+                          if (r[0] != "page_size") page_size = std::stoll(r[0]);
+                      }).ok());
         ASSERT_TRUE(sink.reports.empty());
     }
 };

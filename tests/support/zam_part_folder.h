@@ -16,8 +16,8 @@
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/table.h"
-#include "support/temp_dir.h"
 #include "support/catalogued_tables.h"
+#include "support/temp_dir.h"
 
 namespace orb::test {
 
@@ -104,14 +104,17 @@ struct data_folder {
     }
 };
 
+// The integrity check's lines joined by ";" ("ok;" for a sound container);
+// a container too damaged to be checked answers with the engine's failure.
 inline std::string integrity(store::database& db) {
     std::string out;
     bool header = true;
-    db.exec_sql("PRAGMA integrity_check", [&](const std::vector<std::string>& r) {
-        if (!header) out += r[0] + ";";
-        header = false;
-    });
-    return out;
+    const status checked =
+        db.exec_sql("PRAGMA integrity_check", [&](const std::vector<std::string>& r) {
+            if (!header) out += r[0] + ";";
+            header = false;
+        });
+    return checked ? out : "failed: " + checked.message();
 }
 
 }  // namespace orb::test

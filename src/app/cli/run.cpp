@@ -41,7 +41,8 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     auto group = [&](const char* file) { return *shell::find_group(file); };
 
     // ORB_CEN.MEM of the start folder names the data folder when --data does not.
-    shell::start_group(ctx->settings, group("ORB_CEN.MEM"), ctx->cur_dir, "", *ctx->note);
+    shell::start_group_keeping_defaults(ctx->settings, group("ORB_CEN.MEM"), ctx->cur_dir, "",
+                                        *ctx->note);
     std::string data = e.data_dir;
     if (data.empty()) data = ctx->settings.text("sys_dir");
     while (!data.empty() && data.back() == ' ') data.pop_back();
@@ -58,7 +59,8 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     }
     ctx->sys_dir = with_slash(dir.lexically_normal().string());
 
-    shell::start_group(ctx->settings, group("SCR.MEM"), ctx->cur_dir, ctx->sys_dir, *ctx->note);
+    shell::start_group_keeping_defaults(ctx->settings, group("SCR.MEM"), ctx->cur_dir, ctx->sys_dir,
+                                        *ctx->note);
     if (opts.need_profile) {
         auto p = shell::load_profile(ctx->sys_dir);
         if (!p) return refuse(*ctx, p.message());
@@ -67,8 +69,8 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     }
     for (const auto& g : groups) {
         if (g.file == "ORB_CEN.MEM" || g.file == "SCR.MEM") continue;
-        // A damaged or unwritable file has been reported; its group keeps its defaults.
-        shell::start_group(ctx->settings, g, ctx->cur_dir, ctx->sys_dir, *ctx->note);
+        shell::start_group_keeping_defaults(ctx->settings, g, ctx->cur_dir, ctx->sys_dir,
+                                            *ctx->note);
     }
     return ctx;
 }

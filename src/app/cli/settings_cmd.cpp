@@ -8,8 +8,10 @@ namespace orb::cli {
 std::unique_ptr<shell::context> open_settings_run(const env& e) {
     auto ctx = open_run(e);
     if (!ctx) return nullptr;
-    shell::restore_group(ctx->settings, *shell::find_group("VERSION.MEM"), ctx->cur_dir,
-                         ctx->sys_dir, *ctx->note);
+    // A damaged VERSION.MEM has had its message and leaves the version
+    // variables empty: get shows them so, and set saves the group afresh.
+    static_cast<void>(shell::restore_group(ctx->settings, *shell::find_group("VERSION.MEM"),
+                                           ctx->cur_dir, ctx->sys_dir, *ctx->note));
     return ctx;
 }
 
