@@ -59,6 +59,13 @@ class shortcut_menu : public QMenu {
     }
 
     void keyPressEvent(QKeyEvent* e) override {
+        // The Alt key pressed on its own, the first half of an item's key,
+        // must not close the pop-up (the toolkit's menus close on it), or
+        // the letter that follows would be lost.
+        if (e->key() == Qt::Key_Alt) {
+            e->accept();
+            return;
+        }
         if (e->modifiers() & Qt::AltModifier) {
             if (QAction* a = item_of(e)) {
                 if (a->menu()) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -109,6 +110,10 @@ QWidget* qt_notifier::window_in_use() const {
     if (w && w == wait_.data()) w = wait_->parentWidget();  // it sits on the window in use
     if (w && ((w->windowFlags() & Qt::WindowType_Mask) == Qt::Popup || !w->isVisible()))
         w = nullptr;
+    // Between two boxes the window system may not have given the window
+    // back its activation yet: the window the last box belonged to is still
+    // the one in use.
+    if (!w && last_owner_ && last_owner_->isVisible()) w = last_owner_.data();
     if (!w && parent_ && parent_->isVisible()) w = parent_.data();
     return w;
 }
@@ -121,12 +126,19 @@ msg_answer qt_notifier::message(const std::string& title, const std::string& tex
     QMessageBox box(box_icon(icon), display_text(title), display_text(text), box_buttons(buttons),
                     window_in_use());
     box.setObjectName(QStringLiteral("orb_message_box"));
+    // Wide enough for its title, which the window frame would cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int title = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     if (QWidget* owner = box.parentWidget()) {
         // Centred on the window in use at its final size.
         box.ensurePolished();
         box.layout()->activate();
         box.adjustSize();
         box.move(owner->frameGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
+        last_owner_ = owner;
     }
     bool timed_out = false;
     QTimer timer;

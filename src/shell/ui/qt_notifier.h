@@ -6,10 +6,11 @@
 // the running operation (the status bar when no label is set).
 //
 // Boxes and the waiting text belong to the window in use (the modal form on
-// top, else the active window, else the parent set here): a box is centred
-// on it and modal, and when it closes the focus goes back to the widget
-// that had it; the waiting text is centred on it, sized to its text and
-// kept above that window only.
+// top, else the active window, else the window the last box belonged to,
+// else the parent set here): a box is centred on it, modal and wide enough
+// for its title, and when it closes the focus goes back to the widget that
+// had it; the waiting text is centred on it, sized to its text and kept
+// above that window only.
 //
 // Texts are UTF-8; a "\r" line break (the error report's) shows as a line
 // break.
@@ -49,6 +50,7 @@ class qt_notifier : public notifier {
 
   private:
     QPointer<QWidget> parent_;
+    QPointer<QWidget> last_owner_;  // the window the last box belonged to
     QPointer<QStatusBar> bar_;
     QPointer<QLabel> progress_;
     QWidget* window_in_use() const;

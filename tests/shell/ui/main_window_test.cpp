@@ -222,15 +222,21 @@ TEST(main_window, items_run_their_actions_by_key_and_letter) {
             if (!open) {
                 w.menuBar()->setActiveAction(m->menuAction());
             } else {
-                // Its key in the pop-up above opens the sub-pop-up.
+                // Its key in the pop-up above opens the sub-pop-up. The Alt
+                // key goes down on its own first, as on a keyboard.
                 QAction* a = m->menuAction();
                 QKeySequence k = main_window::item_key(a);
+                QTest::keyPress(open, Qt::Key_Alt);
+                ASSERT_TRUE(open->isVisible()) << "the Alt key alone closed the pop-up";
                 QTest::keyClick(open, Qt::Key(k[0].key()), k[0].keyboardModifiers());
+                QTest::keyRelease(open, Qt::Key_Alt, Qt::AltModifier);
             }
             ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }, 2000));
             open = m;
         }
+        if (x.mods & Qt::AltModifier) QTest::keyPress(open, Qt::Key_Alt);
         QTest::keyClick(open, x.key, x.mods);
+        if (x.mods & Qt::AltModifier) QTest::keyRelease(open, Qt::Key_Alt, Qt::AltModifier);
         EXPECT_EQ(rec.calls, x.calls);
         EXPECT_TRUE(QTest::qWaitFor([open] { return !open->isVisible(); }, 2000));
     }

@@ -161,6 +161,8 @@ TEST(qt_notifier, a_box_is_centred_on_the_window_in_use_and_gives_the_focus_back
         owner = box->parentWidget();
         box_centre = box->frameGeometry().center();
         modal = box->isModal();
+        // Wide enough for its long title, which a window frame cuts short.
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100);
         box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(note.message("W dniu dzisiejszym nie aktualizowano katalogu...",
@@ -173,6 +175,18 @@ TEST(qt_notifier, a_box_is_centred_on_the_window_in_use_and_gives_the_focus_back
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
     QTest::keyClicks(QApplication::focusWidget(), "DRA");
     EXPECT_EQ(field->text(), QStringLiteral("DRA"));
+
+    // The next box, asked while no window is active (the window system has
+    // not given the screen its activation back yet), goes to the same
+    // window.
+    QApplication::setActiveWindow(nullptr);
+    on_box([&](QMessageBox* box) {
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    note.message("Gotowe...", "Zakończono transfer plików i aktualizację...", msg_icon::information,
+                 msg_buttons::ok, 0);
+    EXPECT_EQ(owner, &screen);
 }
 
 // The waiting text grows and shrinks with its text, sits centred on the
