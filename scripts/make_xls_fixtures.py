@@ -9,6 +9,7 @@ files. Needs python3-xlrd and, for the 97-2003 fixtures, LibreOffice Calc
 longer writes that format.
 
   scripts/make_xls_fixtures.py [--cells-only]
+  scripts/make_xls_fixtures.py --print FILE   (the cells of FILE, on standard output)
 
 Cells file: a first line "rows R columns C", then one line per cell that is
 not empty: row, column, kind (text, number, boolean, error) and the value,
@@ -300,7 +301,7 @@ def escape(s):
 
 
 def cells_of(path):
-    book = xlrd.open_workbook(path, on_demand=True)
+    book = xlrd.open_workbook(path, on_demand=True, logfile=sys.stderr)
     sheet = book.sheet_by_index(0)
     lines = ["rows %d columns %d" % (sheet.nrows, sheet.ncols)]
     for r in range(sheet.nrows):
@@ -321,6 +322,9 @@ def cells_of(path):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--print":
+        sys.stdout.write(cells_of(sys.argv[2]))
+        return
     if "--cells-only" not in sys.argv:
         libreoffice_xls("formulas_biff8.xls", [("Wyniki", FORMULAS), ("Drugi", [["nie ten arkusz"]])])
         libreoffice_xls("order_formulas_biff8.xls", [("zam_akt_X", ORDER)])

@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "formats/biff_builder.h"
+#include "formats/xls_cells_file.h"
 #include "formats/xls_write.h"
 #include "support/temp_dir.h"
 
@@ -24,52 +21,6 @@ using namespace test_biff;
 
 std::string fixture(const std::string& name) {
     return test::temp_dir::read(test::fixture("xls/" + name));
-}
-
-struct expected_sheet {
-    size_t rows = 0, columns = 0;
-    std::map<std::pair<size_t, size_t>, xls_cell> cells;
-};
-
-std::string unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out.push_back(s[i]);
-            continue;
-        }
-        const char e = s[++i];
-        out.push_back(e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e);
-    }
-    return out;
-}
-
-expected_sheet load_cells(const std::filesystem::path& path) {
-    expected_sheet ex;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    std::sscanf(line.c_str(), "rows %zu columns %zu", &ex.rows, &ex.columns);
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        std::string r, c, kind, value;
-        std::getline(f, r, '\t');
-        std::getline(f, c, '\t');
-        std::getline(f, kind, '\t');
-        std::getline(f, value);
-        xls_cell cell;
-        if (kind == "text") {
-            cell.kind = xls_cell::text;
-            cell.text_value = unescape(value);
-        } else {
-            cell.kind = kind == "number"    ? xls_cell::number
-                        : kind == "boolean" ? xls_cell::boolean
-                                            : xls_cell::error;
-            cell.number_value = std::strtod(value.c_str(), nullptr);
-        }
-        ex.cells[{std::stoul(r), std::stoul(c)}] = cell;
-    }
-    return ex;
 }
 
 // Workbooks of other programs (5.0/95, 97-2003, a bare version 4 sheet) and
@@ -87,25 +38,7 @@ TEST(xls_read, every_fixture_reads_as_its_cells_file_says) {
         ASSERT_GT(ex.rows, 0u) << name;
         auto got = read_xls_first_sheet(test::fixture(std::string("xls/") + name + ".xls"), 256);
         ASSERT_TRUE(got) << name << ": " << got.message();
-        ASSERT_EQ(got->rows.size(), ex.rows) << name;
-        for (size_t r = 0; r < ex.rows; ++r) {
-            ASSERT_EQ(got->rows[r].size(), ex.columns) << name << " row " << r;
-            for (size_t c = 0; c < ex.columns; ++c) {
-                const xls_cell& g = got->rows[r][c];
-                auto it = ex.cells.find({r, c});
-                const std::string at =
-                    std::string(name) + " " + std::to_string(r) + "," + std::to_string(c);
-                if (it == ex.cells.end()) {
-                    EXPECT_EQ(g.kind, xls_cell::empty) << at;
-                    continue;
-                }
-                EXPECT_EQ(g.kind, it->second.kind) << at;
-                if (g.kind == xls_cell::text)
-                    EXPECT_EQ(g.text_value, it->second.text_value) << at;
-                else
-                    EXPECT_EQ(g.number_value, it->second.number_value) << at;
-            }
-        }
+        expect_cells(*got, ex, name);
     }
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "formats/compound_file.h"
+#include "formats/xls_cells_file.h"
 #include "formats/xls_read.h"
 #include "support/temp_dir.h"
 
@@ -100,6 +103,41 @@ TEST(xls_write, round_trips_of_every_size) {
         auto back = read_xls_first_sheet_bytes(*bytes, 9);
         ASSERT_TRUE(back) << lines << ": " << back.message();
         expect_same(s, *back);
+    }
+}
+
+// Another reader (python3-xlrd, run by scripts/make_xls_fixtures.py) reads
+// our files cell for cell, including one large enough for DIFAT sectors.
+TEST(xls_write, another_reader_reads_what_we_write) {
+    for (int extra_rows : {0, 65000}) {
+        xls_sheet s;
+        s.rows = {
+            {txt("kod_prod"), txt("nazwa"), txt("cena"), txt("ilosc")},
+            {txt("AB-1"), txt("Łożysko źródłowe ĄĘŚĆŻŹŃÓŁ ąęść"), num(1234.56), num(2)},
+            {txt("X"), none(), num(-0.01), num(0)},
+            {none(), txt("€ and 😀"), num(1e12), num(3.0000001)},
+        };
+        for (int r = 0; r < extra_rows; ++r)
+            s.rows.push_back({txt("K" + std::to_string(r)),
+                              txt("Pozycja numer " + std::to_string(r)), num(r * 0.01), num(r),
+                              num(-r), num(r / 3.0)});
+        for (auto& row : s.rows) row.resize(extra_rows ? 6 : 4);
+        test::temp_dir dir;
+        const std::string path = dir.str() + "/ours.xls";
+        ASSERT_TRUE(write_xls(path, s));
+        if (extra_rows) {
+            ASSERT_GT(std::filesystem::file_size(path), 109u * 128 * 512);  // past one FAT list
+        }
+        const std::string cmd = std::string(ORB_PYTHON) + " " + ORB_SUPPORT_DIR +
+                                "/../../scripts/make_xls_fixtures.py --print " + path;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[65536];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ASSERT_EQ(pclose(p), 0) << "python3-xlrd could not read our file";
+        std::istringstream in(out);
+        expect_cells(s, parse_cells(in), "rows " + std::to_string(s.rows.size()));
     }
 }
 
