@@ -19,54 +19,34 @@
 
 #include "common/atomic_file.h"
 #include "formats/compound_file.h"
+#include "formats/xls_bytes.h"
 #include "formats/xls_read.h"
 #include "support/timing.h"
 
 namespace {
 
 using namespace orb;
+using namespace orb::formats::xls;
 
 constexpr int rows = 60000;
 constexpr int columns = 10;
 
-void u8(std::string& b, uint8_t v) {
-    b.push_back(static_cast<char>(v));
-}
-void u16(std::string& b, uint16_t v) {
-    u8(b, v & 0xFF);
-    u8(b, v >> 8);
-}
-void u32(std::string& b, uint32_t v) {
-    u16(b, v & 0xFFFF);
-    u16(b, v >> 16);
-}
-void f64(std::string& b, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    u32(b, static_cast<uint32_t>(bits));
-    u32(b, static_cast<uint32_t>(bits >> 32));
-}
-void rec(std::string& out, uint16_t type, const std::string& body) {
-    u16(out, type);
-    u16(out, static_cast<uint16_t>(body.size()));
-    out += body;
-}
 std::string cell(int r, int c) {
     std::string b;
-    u16(b, static_cast<uint16_t>(r));
-    u16(b, static_cast<uint16_t>(c));
-    u16(b, 15);
+    put_u16(b, static_cast<uint16_t>(r));
+    put_u16(b, static_cast<uint16_t>(c));
+    put_u16(b, 15);
     return b;
 }
 
 std::string bof(uint16_t kind) {
     std::string b;
-    u16(b, 0x0600);
-    u16(b, kind);
-    u16(b, 0x0DBB);
-    u16(b, 0x07CC);
-    u32(b, 0);
-    u32(b, 6);
+    put_u16(b, 0x0600);
+    put_u16(b, kind);
+    put_u16(b, 0x0DBB);
+    put_u16(b, 0x07CC);
+    put_u32(b, 0);
+    put_u32(b, 6);
     return b;
 }
 
@@ -74,31 +54,31 @@ std::string bof(uint16_t kind) {
 // strings split where a record fills up (the option byte repeated).
 void sst(std::string& out, const std::vector<std::string>& strings, uint32_t uses) {
     std::vector<std::string> pieces(1);
-    u32(pieces[0], uses);
-    u32(pieces[0], static_cast<uint32_t>(strings.size()));
+    put_u32(pieces[0], uses);
+    put_u32(pieces[0], static_cast<uint32_t>(strings.size()));
     for (const std::string& s : strings) {
         if (pieces.back().size() + 3 > 8224) pieces.emplace_back();
-        u16(pieces.back(), static_cast<uint16_t>(s.size()));
-        u8(pieces.back(), 0);
+        put_u16(pieces.back(), static_cast<uint16_t>(s.size()));
+        put_u8(pieces.back(), 0);
         for (size_t i = 0; i < s.size(); ++i) {
             if (pieces.back().size() == 8224) {
                 pieces.emplace_back();
-                u8(pieces.back(), 0);
+                put_u8(pieces.back(), 0);
             }
             pieces.back().push_back(s[i]);
         }
     }
-    rec(out, 0x00FC, pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i) rec(out, 0x003C, pieces[i]);
+    put_record(out, 0x00FC, pieces[0]);
+    for (size_t i = 1; i < pieces.size(); ++i) put_record(out, 0x003C, pieces[i]);
 }
 
 std::string formula(int r, int c, const std::string& result8) {
     std::string b = cell(r, c) + result8;
-    u16(b, 0);
-    u32(b, 0);
+    put_u16(b, 0);
+    put_u32(b, 0);
     std::string tokens = "\x44\x00\x00\x02\xC0";  // a cell reference (ptgRefV)
     tokens += "\x1E\x02\x00\x05";                 // * 2
-    u16(b, static_cast<uint16_t>(tokens.size()));
+    put_u16(b, static_cast<uint16_t>(tokens.size()));
     return b + tokens;
 }
 
@@ -110,98 +90,98 @@ std::string workbook_stream() {
     strings.push_back("szt");
 
     std::string g;
-    rec(g, 0x0809, bof(0x0005));
+    put_record(g, 0x0809, bof(0x0005));
     std::string cp;
-    u16(cp, 1200);
-    rec(g, 0x0042, cp);
+    put_u16(cp, 1200);
+    put_record(g, 0x0042, cp);
     for (int i = 0; i < 5; ++i) {  // fonts 0..4: the cell formats refer to font 0
         std::string f;
-        u16(f, 200);
-        u16(f, 0);
-        u16(f, 0x7FFF);
-        u16(f, 400);
-        u16(f, 0);
-        u32(f, 0x00EE0000);
-        u8(f, 5);
-        u8(f, 0);
+        put_u16(f, 200);
+        put_u16(f, 0);
+        put_u16(f, 0x7FFF);
+        put_u16(f, 400);
+        put_u16(f, 0);
+        put_u32(f, 0x00EE0000);
+        put_u8(f, 5);
+        put_u8(f, 0);
         f += "Arial";
-        rec(g, 0x0031, f);
+        put_record(g, 0x0031, f);
     }
     for (int i = 0; i < 16; ++i) {  // 15 style formats, then the one cell format
         std::string x;
-        u16(x, 0);
-        u16(x, 0);
-        u16(x, i < 15 ? 0xFFF5 : 0x0001);
-        u8(x, 0x20);
-        u8(x, 0);
-        u8(x, 0);
-        u8(x, i < 15 ? 0xF4 : 0x00);
-        u32(x, 0);
-        u32(x, 0);
-        u16(x, 0x20C0);
-        rec(g, 0x00E0, x);
+        put_u16(x, 0);
+        put_u16(x, 0);
+        put_u16(x, i < 15 ? 0xFFF5 : 0x0001);
+        put_u8(x, 0x20);
+        put_u8(x, 0);
+        put_u8(x, 0);
+        put_u8(x, i < 15 ? 0xF4 : 0x00);
+        put_u32(x, 0);
+        put_u32(x, 0);
+        put_u16(x, 0x20C0);
+        put_record(g, 0x00E0, x);
     }
     sst(g, strings, rows * 3);
     std::string bs;
     const size_t bs_at = g.size() + 4;
-    u32(bs, 0);
-    u16(bs, 0);
-    u8(bs, 7);
-    u8(bs, 0);
+    put_u32(bs, 0);
+    put_u16(bs, 0);
+    put_u8(bs, 7);
+    put_u8(bs, 0);
     bs += "Arkusz1";
-    rec(g, 0x0085, bs);
-    rec(g, 0x000A, "");
+    put_record(g, 0x0085, bs);
+    put_record(g, 0x000A, "");
     const uint32_t sheet_at = static_cast<uint32_t>(g.size());
     for (int i = 0; i < 4; ++i) g[bs_at + i] = static_cast<char>((sheet_at >> (8 * i)) & 0xFF);
 
     std::string s = g;
-    rec(s, 0x0809, bof(0x0010));
+    put_record(s, 0x0809, bof(0x0010));
     for (int r = 0; r < rows; ++r) {
         std::string b = cell(r, 0);
-        u32(b, static_cast<uint32_t>(r));
-        rec(s, 0x00FD, b);  // code: LABELSST
+        put_u32(b, static_cast<uint32_t>(r));
+        put_record(s, 0x00FD, b);  // code: LABELSST
         b = cell(r, 1);
-        u32(b, static_cast<uint32_t>(rows + r % names));
-        rec(s, 0x00FD, b);  // name
-        b.clear();          // MULRK of columns 2..4: integer, scaled integer, double
-        u16(b, static_cast<uint16_t>(r));
-        u16(b, 2);
-        u16(b, 15);
-        u32(b, (static_cast<uint32_t>(r % 1000) << 2) | 2);
-        u16(b, 15);
-        u32(b, (static_cast<uint32_t>(r) << 2) | 3);
-        u16(b, 15);
-        u32(b, 0x3FF80000u);
-        u16(b, 4);
-        rec(s, 0x00BD, b);
+        put_u32(b, static_cast<uint32_t>(rows + r % names));
+        put_record(s, 0x00FD, b);  // name
+        b.clear();                 // MULRK of columns 2..4: integer, scaled integer, double
+        put_u16(b, static_cast<uint16_t>(r));
+        put_u16(b, 2);
+        put_u16(b, 15);
+        put_u32(b, (static_cast<uint32_t>(r % 1000) << 2) | 2);
+        put_u16(b, 15);
+        put_u32(b, (static_cast<uint32_t>(r) << 2) | 3);
+        put_u16(b, 15);
+        put_u32(b, 0x3FF80000u);
+        put_u16(b, 4);
+        put_record(s, 0x00BD, b);
         b = cell(r, 5);
-        f64(b, r * 1.23 + 0.01);
-        rec(s, 0x0203, b);  // NUMBER
+        put_f64(b, r * 1.23 + 0.01);
+        put_record(s, 0x0203, b);  // NUMBER
         std::string result;
-        f64(result, (r % 1000) * 2.0);
-        rec(s, 0x0006, formula(r, 6, result));  // a number result
+        put_f64(result, (r % 1000) * 2.0);
+        put_record(s, 0x0006, formula(r, 6, result));  // a number result
         result.clear();
-        u8(result, 0);  // a text result, in the STRING record after it
+        put_u8(result, 0);  // a text result, in the STRING record after it
         result += std::string(5, '\0');
-        u16(result, 0xFFFF);
-        rec(s, 0x0006, formula(r, 7, result));
+        put_u16(result, 0xFFFF);
+        put_record(s, 0x0006, formula(r, 7, result));
         std::string str;
         const std::string text = "wynik " + std::to_string(r);
-        u16(str, static_cast<uint16_t>(text.size()));
-        u8(str, 0);
-        rec(s, 0x0207, str + text);
+        put_u16(str, static_cast<uint16_t>(text.size()));
+        put_u8(str, 0);
+        put_record(s, 0x0207, str + text);
         result.clear();
-        u8(result, 1);  // a boolean result
-        u8(result, 0);
-        u8(result, static_cast<uint8_t>(r & 1));
+        put_u8(result, 1);  // a boolean result
+        put_u8(result, 0);
+        put_u8(result, static_cast<uint8_t>(r & 1));
         result += std::string(3, '\0');
-        u16(result, 0xFFFF);
-        rec(s, 0x0006, formula(r, 8, result));
+        put_u16(result, 0xFFFF);
+        put_record(s, 0x0006, formula(r, 8, result));
         b = cell(r, 9);
-        u32(b, static_cast<uint32_t>(rows + names));
-        rec(s, 0x00FD, b);  // "szt"
+        put_u32(b, static_cast<uint32_t>(rows + names));
+        put_record(s, 0x00FD, b);  // "szt"
     }
-    rec(s, 0x000A, "");
+    put_record(s, 0x000A, "");
     return s;
 }
 

@@ -4,111 +4,97 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/compound_file.h"
+#include "formats/xls_bytes.h"
 
 namespace orb::formats::test_biff {
 
-inline void u8(std::string& b, uint8_t v) {
-    b.push_back(static_cast<char>(v));
-}
-inline void u16(std::string& b, uint16_t v) {
-    u8(b, v & 0xFF);
-    u8(b, v >> 8);
-}
-inline void u32(std::string& b, uint32_t v) {
-    u16(b, v & 0xFFFF);
-    u16(b, v >> 16);
-}
-inline void f64(std::string& b, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    u32(b, static_cast<uint32_t>(bits));
-    u32(b, static_cast<uint32_t>(bits >> 32));
-}
+using xls::put_f64;
+using xls::put_u16;
+using xls::put_u32;
+using xls::put_u8;
 
 inline std::string rec(uint16_t type, const std::string& body) {
     std::string out;
-    u16(out, type);
-    u16(out, static_cast<uint16_t>(body.size()));
-    return out + body;
+    xls::put_record(out, type, body);
+    return out;
 }
 
 inline std::string cell(uint16_t row, uint16_t col) {
     std::string b;
-    u16(b, row);
-    u16(b, col);
-    u16(b, 15);
+    put_u16(b, row);
+    put_u16(b, col);
+    put_u16(b, 15);
     return b;
 }
 
 inline std::string bof(uint16_t version, uint16_t kind) {
     std::string b;
-    u16(b, version);  // 0x0600 or 0x0500
-    u16(b, kind);     // 0x0005 globals, 0x0010 worksheet, 0x0020 chart
-    u16(b, 0x0DBB);
-    u16(b, 0x07CC);
+    put_u16(b, version);  // 0x0600 or 0x0500
+    put_u16(b, kind);     // 0x0005 globals, 0x0010 worksheet, 0x0020 chart
+    put_u16(b, 0x0DBB);
+    put_u16(b, 0x07CC);
     if (version == 0x0600) {
-        u32(b, 0);
-        u32(b, 6);
+        put_u32(b, 0);
+        put_u32(b, 6);
     }
     return rec(0x0809, b);
 }
 
 inline std::string number(uint16_t row, uint16_t col, double v) {
     std::string b = cell(row, col);
-    f64(b, v);
+    put_f64(b, v);
     return rec(0x0203, b);
 }
 
 inline std::string rk(uint16_t row, uint16_t col, uint32_t v) {
     std::string b = cell(row, col);
-    u32(b, v);
+    put_u32(b, v);
     return rec(0x027E, b);
 }
 
 inline std::string labelsst(uint16_t row, uint16_t col, uint32_t index) {
     std::string b = cell(row, col);
-    u32(b, index);
+    put_u32(b, index);
     return rec(0x00FD, b);
 }
 
 // A 97-2003 LABEL with a compressed (one byte a character) text.
 inline std::string label8(uint16_t row, uint16_t col, const std::string& latin1) {
     std::string b = cell(row, col);
-    u16(b, static_cast<uint16_t>(latin1.size()));
-    u8(b, 0);
+    put_u16(b, static_cast<uint16_t>(latin1.size()));
+    put_u8(b, 0);
     return rec(0x0204, b + latin1);
 }
 
 // A 5.0/95 LABEL: bytes in the workbook's code page.
 inline std::string label5(uint16_t row, uint16_t col, const std::string& bytes) {
     std::string b = cell(row, col);
-    u16(b, static_cast<uint16_t>(bytes.size()));
+    put_u16(b, static_cast<uint16_t>(bytes.size()));
     return rec(0x0204, b + bytes);
 }
 
 // A formula cell whose cached result is the 8 bytes given.
 inline std::string formula(uint16_t row, uint16_t col, const std::string& result8) {
     std::string b = cell(row, col) + result8;
-    u16(b, 0);
-    u32(b, 0);
-    u16(b, 3);
+    put_u16(b, 0);
+    put_u32(b, 0);
+    put_u16(b, 3);
     b += std::string("\x1E\x01\x00", 3);  // =1
     return rec(0x0006, b);
 }
 
 inline std::string special_result(uint8_t kind, uint8_t value) {
     std::string r;
-    u8(r, kind);
-    u8(r, 0);
-    u8(r, value);
-    u8(r, 0);
-    u16(r, 0);
-    u16(r, 0xFFFF);
+    put_u8(r, kind);
+    put_u8(r, 0);
+    put_u8(r, value);
+    put_u8(r, 0);
+    put_u16(r, 0);
+    put_u16(r, 0xFFFF);
     return r;
 }
 
@@ -118,11 +104,11 @@ inline std::string workbook(uint16_t version, const std::string& globals_records
                             const std::string& sheet_records) {
     std::string name = "Arkusz1";
     std::string bs;
-    u32(bs, 0);  // the sheet's position, filled in below
-    u8(bs, 0);
-    u8(bs, 0);
-    u8(bs, static_cast<uint8_t>(name.size()));
-    if (version == 0x0600) u8(bs, 0);
+    put_u32(bs, 0);  // the sheet's position, filled in below
+    put_u8(bs, 0);
+    put_u8(bs, 0);
+    put_u8(bs, static_cast<uint8_t>(name.size()));
+    if (version == 0x0600) put_u8(bs, 0);
     bs += name;
     std::string g = bof(version, 0x0005) + globals_records;
     const size_t bs_at = g.size() + 4;

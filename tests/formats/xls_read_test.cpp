@@ -56,32 +56,32 @@ TEST(xls_read, error_cells_carry_their_names) {
 // character count.
 TEST(xls_read, shared_strings_split_anywhere_by_continue_records) {
     std::string p0, p1, p2, p3, p4, p5;
-    u32(p0, 5);
-    u32(p0, 5);
-    u16(p0, 8);
-    u8(p0, 0);
+    put_u32(p0, 5);
+    put_u32(p0, 5);
+    put_u16(p0, 8);
+    put_u8(p0, 0);
     p0 += "abc";
-    u8(p1, 1);  // the rest of "abcdefgh" two bytes a character
-    for (char ch : std::string("defgh")) u16(p1, static_cast<uint8_t>(ch));
-    u16(p1, 4);
-    u8(p1, 1);
-    u16(p1, 0x0142);  // ł
-    u8(p2, 0);        // "aba" one byte a character
+    put_u8(p1, 1);  // the rest of "abcdefgh" two bytes a character
+    for (char ch : std::string("defgh")) put_u16(p1, static_cast<uint8_t>(ch));
+    put_u16(p1, 4);
+    put_u8(p1, 1);
+    put_u16(p1, 0x0142);  // ł
+    put_u8(p2, 0);        // "aba" one byte a character
     p2 += "aba";
-    u16(p2, 3);
-    u8(p2, 0x08);  // with formatting runs
-    u16(p2, 2);
+    put_u16(p2, 3);
+    put_u8(p2, 0x08);  // with formatting runs
+    put_u16(p2, 2);
     p2 += "xyz";
     p2 += std::string(4, '\x01');  // half the runs
     p3 += std::string(4, '\x02');  // the other half: no option byte here
-    u16(p3, 2);
-    u8(p3, 0);
-    u8(p4, 0);  // the characters of "ok" start a record
+    put_u16(p3, 2);
+    put_u8(p3, 0);
+    put_u8(p4, 0);  // the characters of "ok" start a record
     p4 += "ok";
-    u8(p4, 1);  // half a character count
-    u8(p5, 0);
-    u8(p5, 1);
-    u16(p5, 0x20AC);  // €
+    put_u8(p4, 1);  // half a character count
+    put_u8(p5, 0);
+    put_u8(p5, 1);
+    put_u16(p5, 0x20AC);  // €
     const std::string globals = rec(0x00FC, p0) + rec(0x003C, p1) + rec(0x003C, p2) +
                                 rec(0x003C, p3) + rec(0x003C, p4) + rec(0x003C, p5);
     std::string cells;
@@ -99,12 +99,12 @@ TEST(xls_read, shared_strings_split_anywhere_by_continue_records) {
 
 TEST(xls_read, formula_text_results_and_their_continue_records) {
     std::string str;
-    u16(str, 6);
-    u8(str, 0);
+    put_u16(str, 6);
+    put_u8(str, 0);
     str += "abc";
     std::string cont;
-    u8(cont, 1);
-    for (char16_t ch : std::u16string(u"déf")) u16(cont, ch);
+    put_u8(cont, 1);
+    for (char16_t ch : std::u16string(u"déf")) put_u16(cont, ch);
     const std::string cells =
         formula(0, 0, special_result(0, 0)) + rec(0x04BC, "shared") + rec(0x0207, str) +
         rec(0x003C, cont) + formula(0, 1, special_result(3, 0)) +
@@ -139,13 +139,13 @@ TEST(xls_read, every_rk_encoding) {
     for (size_t i = 0; i < std::size(cases); ++i)
         cells += rk(static_cast<uint16_t>(i), 0, cases[i].rk);
     std::string mul;  // the same values in one MULRK row, columns 1..
-    u16(mul, 0);
-    u16(mul, 1);
+    put_u16(mul, 0);
+    put_u16(mul, 1);
     for (const auto& c : cases) {
-        u16(mul, 15);
-        u32(mul, c.rk);
+        put_u16(mul, 15);
+        put_u32(mul, c.rk);
     }
-    u16(mul, static_cast<uint16_t>(std::size(cases)));
+    put_u16(mul, static_cast<uint16_t>(std::size(cases)));
     cells += rec(0x00BD, mul);
     auto s = read_xls_first_sheet_bytes(container(workbook(0x0600, "", cells)), 20);
     ASSERT_TRUE(s) << s.message();
@@ -158,15 +158,15 @@ TEST(xls_read, every_rk_encoding) {
 
 TEST(xls_read, rows_without_cells_embedded_charts_and_blanks_add_nothing) {
     std::string row_rec;
-    u16(row_rec, 40);  // a ROW record for row 40: formatting only
+    put_u16(row_rec, 40);  // a ROW record for row 40: formatting only
     row_rec += std::string(14, '\0');
     std::string blank = cell(30, 0);
     std::string mulblank;
-    u16(mulblank, 31);
-    u16(mulblank, 0);
-    u16(mulblank, 15);
-    u16(mulblank, 15);
-    u16(mulblank, 1);
+    put_u16(mulblank, 31);
+    put_u16(mulblank, 0);
+    put_u16(mulblank, 15);
+    put_u16(mulblank, 15);
+    put_u16(mulblank, 1);
     const std::string cells = number(0, 0, 1) + label8(1, 1, "b") + bof(0x0600, 0x0020) +
                               number(20, 5, 9) + rec(0x000A, "") + rec(0x0208, row_rec) +
                               rec(0x0201, blank) + rec(0x00BE, mulblank);
@@ -196,7 +196,7 @@ TEST(xls_read, code_pages_of_the_older_format) {
         std::string globals;
         if (c.page) {
             std::string b;
-            u16(b, static_cast<uint16_t>(c.page));
+            put_u16(b, static_cast<uint16_t>(c.page));
             globals = rec(0x0042, b);
         }
         auto s = read_xls_first_sheet_bytes(
@@ -261,18 +261,18 @@ TEST(xls_read, damage_is_refused) {
     no_book[dir + 128] = 'X';
 
     std::string sst_cut;  // a shared string longer than its table
-    u32(sst_cut, 1);
-    u32(sst_cut, 1);
-    u16(sst_cut, 50);
-    u8(sst_cut, 0);
+    put_u32(sst_cut, 1);
+    put_u32(sst_cut, 1);
+    put_u16(sst_cut, 50);
+    put_u8(sst_cut, 0);
     sst_cut += "only a part";
 
     std::string sheet_far;  // the sheet entry points past the stream
     {
         std::string bs;
-        u32(bs, 0x7FFFFFF0);
-        u16(bs, 0);
-        u8(bs, 1);
+        put_u32(bs, 0x7FFFFFF0);
+        put_u16(bs, 0);
+        put_u8(bs, 1);
         bs += "A";
         sheet_far = bof(0x0500, 0x0005) + rec(0x0085, bs) + rec(0x000A, "");
     }
