@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "orders/current_order.h"
 #include "orders/ui/decimal_spin_box.h"
@@ -20,7 +21,12 @@ QLineEdit* shown(const QString& text, int chars) {
     auto* e = new QLineEdit(text);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QChar('W')) * chars / 2 + 12);
+    // As wide as `chars` characters of ordinary text, and never narrower
+    // than the value it shows, so nothing of it is cut off.
+    const QFontMetrics fm = e->fontMetrics();
+    const int text_w = std::max(fm.horizontalAdvance(QString(chars, QLatin1Char('n'))),
+                                fm.horizontalAdvance(text));
+    e->setMinimumWidth(text_w + 16);
     e->setCursorPosition(0);
     return e;
 }

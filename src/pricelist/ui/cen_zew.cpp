@@ -184,6 +184,11 @@ void cen_zew::build() {
     pkwiu_ = new QLineEdit(this);
     vat_ = new QLineEdit(this);
     netto_ = new QLineEdit(this);
+    // The name and the code fields hold their longest values (50 and 20
+    // characters) whole.
+    nazwa_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(50, QLatin1Char('n'))) + 16);
+    oznaczenie_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(20, QLatin1Char('N'))) +
+                                 16);
     for (QLineEdit* f : {jedn_, vat_}) f->setMaximumWidth(70);
     netto_->setMaximumWidth(110);
     brutto_ = new QLabel(QStringLiteral("0.00 zł"), this);

@@ -26,20 +26,24 @@ struct zam_akt_fixture : ::testing::Test {
     test::forms_folder f;
 
     // Edits "Ilość" of a row in the grid as the user does: opens the
-    // editor, types the value and presses Enter.
-    static void edit_quantity(zam_akt_form& form, int row, const char* text) {
+    // editor, types the value and presses Enter. Answers what the editor
+    // showed before the typing.
+    static QString edit_quantity(zam_akt_form& form, int row, const char* text) {
         QTableView* g = form.grid();
         const QModelIndex i = form.model()->index(row, order_lines_model::ilosc_column);
         g->setCurrentIndex(i);
         g->edit(i);
         test::settle();
         auto* editor = g->viewport()->findChild<QDoubleSpinBox*>();
-        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor);
+        if (!editor) return {};
         QLineEdit* e = editor->findChild<QLineEdit*>();
+        const QString shown = e->text();
         e->selectAll();
         QTest::keyClicks(e, text);
         QTest::keyClick(e, Qt::Key_Return);
         test::settle();
+        return shown;
     }
     size_t sheet_rows() {
         auto s = formats::read_xls_first_sheet(f.file("X"), 9);
@@ -138,19 +142,7 @@ TEST_F(zam_akt_fixture, a_cell_quantity_typed_with_a_comma_or_a_point) {
         zam_akt_form form(g.ctx, "X", 12);
         form.show();
         test::settle();
-        QTableView* grid = form.grid();
-        const QModelIndex i = form.model()->index(0, order_lines_model::ilosc_column);
-        grid->setCurrentIndex(i);
-        grid->edit(i);
-        test::settle();
-        auto* editor = grid->viewport()->findChild<QDoubleSpinBox*>();
-        ASSERT_TRUE(editor);
-        QLineEdit* e = editor->findChild<QLineEdit*>();
-        EXPECT_EQ(e->text(), "3,00");
-        e->selectAll();
-        QTest::keyClicks(e, typed);
-        QTest::keyClick(e, Qt::Key_Return);
-        test::settle();
+        EXPECT_EQ(edit_quantity(form, 0, typed), "3,00");
         ASSERT_EQ(current_lines(g.ctx).size(), 1u);
         EXPECT_DOUBLE_EQ(current_lines(g.ctx)[0].ilosc, 2.5);
         EXPECT_EQ(form.lab_wartosc()->text(), "wartość zamówienia: 25.00 zł");

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <filesystem>
 
@@ -63,6 +65,30 @@ TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
     EXPECT_EQ(form.bt_dodaj()->text(), "Dodaj do zamówienia");
     EXPECT_EQ(form.bt_rezygnacja()->text(), "Rezygnacja");
     test::shoot(&form, "zam_dod");
+}
+
+// The read-only fields show their longest values whole: a 50-character
+// name, a 20-character code, the largest prices.
+TEST(zam_dod_form, no_field_cuts_off_its_longest_value) {
+    test::forms_folder f;
+    item_args a = item("0986494294-BOSCH-PL1");
+    a.nazwa = "Zestaw naprawczy zacisku hamulcowego przedniego le";  // 50 characters
+    a.jedn_miary = "opak.";
+    a.net = 999999.99;
+    a.gross = 999999.99;
+    a.vat = 23;
+    zam_dod_form form(f.ctx, a);
+    form.show();
+    test::settle();
+    for (QLineEdit* e : {form.pole_nazwa(), form.pole_oznaczenie(), form.pole_jedn(),
+                         form.pole_vat(), form.pole_netto(), form.pole_brutto()}) {
+        SCOPED_TRACE(e->text().toStdString());
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        const QRect inside = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        EXPECT_GE(inside.width() - 4, e->fontMetrics().horizontalAdvance(e->text()));
+    }
+    test::shoot(&form, "zam_dod_longest");
 }
 
 TEST(zam_dod_form, adds_the_typed_quantity_and_closes) {

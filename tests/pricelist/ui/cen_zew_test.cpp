@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -400,6 +402,25 @@ TEST(cen_zew, grid_click_shows_the_record_and_the_net_field_drives_the_gross) {
     QTest::keyClick(w->grid(), Qt::Key_Down);
     EXPECT_EQ(w->pole_nazwa()->text(), QStringLiteral("Bęben"));
     EXPECT_EQ(w->pole_netto()->text(), QStringLiteral("1,00"));
+}
+
+// The detail fields show an item's longest name and code whole.
+TEST(cen_zew, detail_fields_show_the_longest_name_and_code_whole) {
+    screen_env env;
+    env.add("CENY_XX", {{{"KOD_PROD", "0986494294-BOSCH-PL1"},
+                         {"NAZWA", "Zestaw naprawczy zacisku hamulcowego przedniego le"},
+                         {"CENA", 1.0}}});
+    auto w = env.open();
+    test::type_text(w->pole_szukaj(), QStringLiteral("0986"));
+    QTest::keyClick(w->pole_szukaj(), Qt::Key_Down);
+    ASSERT_EQ(w->pole_oznaczenie()->text().trimmed(), QStringLiteral("0986494294-BOSCH-PL1"));
+    for (QLineEdit* e : {w->pole_nazwa(), w->pole_oznaczenie()}) {
+        SCOPED_TRACE(e->text().toStdString());
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        const QRect inside = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        EXPECT_GE(inside.width() - 4, e->fontMetrics().horizontalAdvance(e->text().trimmed()));
+    }
 }
 
 TEST(cen_zew, sort_labels_stay_on_the_current_item) {

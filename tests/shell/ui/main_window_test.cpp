@@ -76,6 +76,18 @@ struct recorded_actions {
     }
 };
 
+// A strip shown and active, its menu choices recorded.
+struct active_strip {
+    main_window w;
+    recorded_actions rec;
+    active_strip() {
+        w.set_actions(rec.actions());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
 TEST(main_window, the_bar_has_three_pads_with_their_letters_keys_and_texts) {
     main_window w;
     struct pad {
@@ -209,12 +221,9 @@ TEST(main_window, items_run_their_actions_by_key_and_letter) {
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(std::string(x.path) + " " + QKeySequence(x.key).toString().toStdString());
-        main_window w;
-        recorded_actions rec;
-        w.set_actions(rec.actions());
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        active_strip strip;
+        main_window& w = strip.w;
+        const recorded_actions& rec = strip.rec;
         QMenu* open = nullptr;
         for (const auto& name : QString::fromLatin1(x.path).split(' ')) {
             auto* m = w.findChild<QMenu*>(name);
@@ -274,12 +283,9 @@ TEST(main_window, pad_keys_work_every_time_and_the_next_letter_picks) {
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(x.pad);
-        main_window w;
-        recorded_actions rec;
-        w.set_actions(rec.actions());
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        active_strip strip;
+        main_window& w = strip.w;
+        const recorded_actions& rec = strip.rec;
         auto* m = w.findChild<QMenu*>(q(x.pad));
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(round);

@@ -138,20 +138,31 @@ TEST(qt_notifier, the_waiting_text_stays_until_replaced_or_removed) {
     EXPECT_TRUE(win->isVisible());
 }
 
+// The strip in its corner and a work screen in the middle of the screen,
+// the screen active.
+struct strip_and_screen {
+    QMainWindow strip;
+    QWidget screen{nullptr, Qt::Window};
+    QLineEdit* field = new QLineEdit(&screen);
+    strip_and_screen() {
+        strip.setGeometry(20, 20, 600, 50);
+        strip.show();
+        screen.setGeometry(300, 200, 800, 500);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen));
+        field->setFocus();
+    }
+};
+
 // A box belongs to the window in use, not to the strip the notifier was
 // given: centred on that window, modal, and the focus goes back to the
 // field that had it (so what the clerk types next lands there).
 TEST(qt_notifier, a_box_is_centred_on_the_window_in_use_and_gives_the_focus_back) {
-    QMainWindow strip;
-    strip.setGeometry(20, 20, 600, 50);
-    strip.show();
-    QWidget screen(nullptr, Qt::Window);
-    screen.setGeometry(300, 200, 800, 500);
-    auto* field = new QLineEdit(&screen);
-    screen.show();
-    QApplication::setActiveWindow(&screen);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    field->setFocus();
+    strip_and_screen windows;
+    QMainWindow& strip = windows.strip;
+    QWidget& screen = windows.screen;
+    QLineEdit* field = windows.field;
     qt_notifier note;
     note.set_parent(&strip);
     QWidget* owner = nullptr;
@@ -192,14 +203,9 @@ TEST(qt_notifier, a_box_is_centred_on_the_window_in_use_and_gives_the_focus_back
 // The waiting text grows and shrinks with its text, sits centred on the
 // window in use and stays above that window only.
 TEST(qt_notifier, the_waiting_text_fits_its_text_and_sits_on_the_window_in_use) {
-    QMainWindow strip;
-    strip.setGeometry(20, 20, 600, 50);
-    strip.show();
-    QWidget screen(nullptr, Qt::Window);
-    screen.setGeometry(300, 200, 800, 500);
-    screen.show();
-    QApplication::setActiveWindow(&screen);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    strip_and_screen windows;
+    QMainWindow& strip = windows.strip;
+    QWidget& screen = windows.screen;
     qt_notifier note;
     note.set_parent(&strip);
     for (const char* text : {"Nawiązywanie połączenia...",
