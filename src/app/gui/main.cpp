@@ -3,6 +3,7 @@
 // Here the shell's start-up gets the forms of the other parts of the program
 // and the openers of the work screens.
 #include <QApplication>
+#include <clocale>
 
 #include "app/gui/forms.h"
 #include "app/gui/screens.h"
@@ -11,6 +12,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The toolkit takes the machine's locale for the C library as well; on a
+    // Polish system that would make the C library write and read "2,5",
+    // and the core's number texts (SQL, files, keys) need "2.5". Numbers of
+    // the C library stay in the C form; the windows format their own.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("orb-tarif"));
     orb::shell::ui::load_toolkit_translations(app);
     orb::shell::shell_options opts;
