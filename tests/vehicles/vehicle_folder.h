@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orders/order_folder.h"
+#include "orders/send_fixture.h"
 #include "support/data_folder.h"
 #include "support/ftp_server.h"
 #include "vehicles/sale_entry.h"
@@ -53,12 +54,7 @@ struct vehicle_folder : data_folder<recording_sink> {
     std::filesystem::path remote_dir() const { return server->home().path() / "kat"; }
     std::filesystem::path staging() const { return dir.path() / "temp"; }
     static std::vector<std::string> files_in(const std::filesystem::path& d) {
-        std::vector<std::string> out;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(d, ec))
-            if (e.is_regular_file()) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
+        return send_folder::files_in(d);
     }
 };
 
