@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/atomic_file.h"
+#include "orders/bad_files.h"
+#include "orders/query_session.h"
 #include "orders/supplier_ftp.h"
 #include "transfer/ftp_client.h"
 #include "transfer/ftp_dir.h"
@@ -33,12 +36,18 @@ ans_report get_ans(shell::context& ctx) {
     if (!ftp.connection_probe()) return rep;
     rep.connected = true;
     const std::string folder = customer_folder(ctx);
-    auto dir = transfer::TftpDir::make(cfg, folder, ans_remote_mask(ctx), ctx.clock);
-    if (!dir) {
+    std::string cause;
+    auto dir = transfer::TftpDir::make(cfg, folder, ans_remote_mask(ctx), ctx.clock, &cause);
+    if (dir) {
+        dir->ScanFiles();
+        cause = dir->failure_cause();
+    }
+    if (!dir || dir->failed()) {
         ctx.note->wait_clear();
+        rep.listing_failed = true;
+        show_listing_failure(ctx, cause);
         return rep;
     }
-    dir->ScanFiles();
     const std::string local_dir = ctx.sys_dir + "ask_ans/";
     std::error_code ec;
     std::filesystem::create_directories(local_dir, ec);
@@ -47,8 +56,16 @@ ans_report get_ans(shell::context& ctx) {
         const std::string stem = stem_of(row.fpath);
         if (blank(stem)) continue;
         ++rep.listed;
-        if (!ftp.FtpGet(folder + stem + ".ans", local_dir + stem + ".ans", 1)) continue;
+        const std::string local = local_dir + stem + ".ans";
+        if (!ftp.FtpGet(folder + stem + ".ans", local, 1)) continue;
         ++rep.fetched;
+        const result<std::string> bytes = read_file(local);
+        if (bytes) {
+            const result<std::string> text = read_answer(*bytes);
+            if (!text)
+                rep.set_aside += static_cast<int>(
+                    set_aside(ctx, {local}, answer_kind_name, text.message()).size());
+        }
         if (ftp.FptDelete(folder + stem + ".ans")) ++rep.remote_deleted;
     }
     ctx.note->wait_clear();

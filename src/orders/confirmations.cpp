@@ -13,6 +13,7 @@
 #include "common/mask.h"
 #include "common/os_error.h"
 #include "formats/record_xml.h"
+#include "orders/bad_files.h"
 #include "orders/supplier_ftp.h"
 #include "store/access.h"
 #include "store/field_codec.h"
@@ -80,6 +81,8 @@ std::optional<order_id> order_of(const std::string& stem) {
     return order_id{std::stoi(num), *t};
 }
 
+constexpr const char* kind_name = "potwierdzenie zamówienia";
+
 void report(shell::context& ctx, int number, const std::string& message) {
     if (!ctx.errors) return;
     if (ctx.errors->report({number, message, "read confirmation", "get_ptz", 0}) ==
@@ -106,25 +109,30 @@ struct archive_tables {
     keyer zma_key, zmp_key;
 };
 
-// Reads one file into the archive; false when it cannot be read (then
-// nothing of it has been written).
-bool read_one(shell::context& ctx, archive_tables& t, const std::string& path,
-              const std::string& stem, const date_time& intake, ptz_report& rep) {
+// What became of one file.
+enum class file_outcome { read, unreadable, bad };
+
+// Reads one file into the archive. unreadable: the file could not be read
+// from the disk (reported; it stays for the next transfer); bad: it is not
+// a confirmation (why says what is wrong). Nothing of it has been written
+// then.
+file_outcome read_one(shell::context& ctx, archive_tables& t, const std::string& path,
+                      const std::string& stem, const date_time& intake, ptz_report& rep,
+                      std::string& why) {
     const auto id = order_of(stem);
     if (!id) {
-        report(ctx, err::bad_path, "Nazwa potwierdzenia nie wskazuje zamówienia: " + path);
-        return false;
+        why = "Nazwa potwierdzenia nie wskazuje zamówienia (znacznik czasu i numer): " + stem;
+        return file_outcome::bad;
     }
     auto bytes = read_file(path);
     if (!bytes) {
         report(ctx, err::access_denied, bytes.message());
-        return false;
+        return file_outcome::unreadable;
     }
     auto rows = formats::read_record_xml(*bytes, z_tmp_fields());
     if (!rows) {
-        report(ctx, err::table_damaged,
-               "Plik potwierdzenia " + path + " nie jest plikiem rekordów: " + rows.message());
-        return false;
+        why = "Plik nie jest plikiem rekordów potwierdzenia: " + rows.message();
+        return file_outcome::bad;
     }
 
     date_time order_date;
@@ -170,7 +178,7 @@ bool read_one(shell::context& ctx, archive_tables& t, const std::string& path,
             ++rep.lines;
     }
     db.commit();
-    return true;
+    return file_outcome::read;
 }
 
 }  // namespace
@@ -202,8 +210,14 @@ bool read_confirmations(shell::context& ctx, ptz_report& rep) {
         if (ctx.ending) break;
         const std::string stem = stem_of(name);
         const std::string path = import_dir + name;
-        if (!read_one(ctx, t, path, stem, intake, rep)) {
+        std::string why;
+        const file_outcome got = read_one(ctx, t, path, stem, intake, rep, why);
+        if (got == file_outcome::unreadable) {
             ++rep.files_kept;
+            continue;
+        }
+        if (got == file_outcome::bad) {
+            rep.set_aside += static_cast<int>(set_aside(ctx, {path}, kind_name, why).size());
             continue;
         }
         ++rep.files_read;
@@ -226,9 +240,16 @@ ptz_report get_ptz(shell::context& ctx) {
     const std::string import_dir = ctx.sys_dir + "import/";
     std::error_code ec;
     fs::create_directories(import_dir, ec);
-    auto dir = transfer::TftpDir::make(cfg, folder, zmp_remote_mask, ctx.clock);
-    if (dir) dir->ScanFiles();
+    std::string cause;
+    auto dir = transfer::TftpDir::make(cfg, folder, zmp_remote_mask, ctx.clock, &cause);
     if (dir) {
+        dir->ScanFiles();
+        cause = dir->failure_cause();
+    }
+    if (!dir || dir->failed()) {
+        rep.listing_failed = true;
+        show_listing_failure(ctx, cause);
+    } else {
         for (const auto& row : dir->csResult) {
             if (!row.isfile) continue;
             ++rep.listed;
@@ -246,7 +267,7 @@ ptz_report get_ptz(shell::context& ctx) {
         }
     }
     dir.reset();
-    read_confirmations(ctx, rep);
+    if (!read_confirmations(ctx, rep)) rep.read_failed = true;
     ctx.note->wait_clear();
     return rep;
 }

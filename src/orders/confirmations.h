@@ -25,9 +25,12 @@
 // replaces "import/old/" + stem + "._mp".
 //
 // A file that is not a readable record file (or whose name holds no valid
-// order time) is reported to the error handler naming it, and stays in
-// "import" unread; the other files are still read. The order header is
-// never changed.
+// order time) is set aside to "import/bad" (orders/bad_files.h) with a
+// message naming it; a file that cannot be read from the disk is reported
+// to the error handler and stays in "import" for the next transfer. The
+// other files are still read. The order header is never changed. A listing
+// of the customer's folder that fails is shown with its cause and fails the
+// step (nothing listed is fetched; files already in "import" are read).
 #pragma once
 
 #include <string>
@@ -41,16 +44,21 @@ namespace orb::orders {
 inline constexpr const char* zmp_remote_mask = "??????????????_??????_??????.zmp";
 
 struct ptz_report {
-    bool connected = false;   // the probe succeeded
-    int listed = 0;           // entries the scan found
-    int fetched = 0;          // copies stored locally
-    int failed_checksum = 0;  // copies deleted locally for a failed checksum
-    int remote_deleted = 0;   // remote files removed
-    int files_read = 0;       // files read into the archive and moved to "import/old"
-    int files_kept = 0;       // files that could not be read, left in "import"
-    int lines = 0;            // ZAM_POTW records appended
-    int lines_matched = 0;    // order lines found and updated
-    bool ok() const { return connected; }
+    bool connected = false;       // the probe succeeded
+    int listed = 0;               // entries the scan found
+    int fetched = 0;              // copies stored locally
+    int failed_checksum = 0;      // copies deleted locally for a failed checksum
+    int remote_deleted = 0;       // remote files removed
+    int files_read = 0;           // files read into the archive and moved to "import/old"
+    int files_kept = 0;           // files that could not be read from the disk, left in "import"
+    int set_aside = 0;            // files that are not confirmations, moved to "import/bad"
+    int lines = 0;                // ZAM_POTW records appended
+    int lines_matched = 0;        // order lines found and updated
+    bool listing_failed = false;  // the customer's folder could not be listed
+    bool read_failed = false;     // "import/old" or the archive tables were not there
+    // Everything listed was fetched and the files could be read in; files
+    // set aside are the transfer's to report.
+    bool ok() const { return connected && !listing_failed && fetched == listed && !read_failed; }
 };
 
 // The whole step: fetching, then reading.

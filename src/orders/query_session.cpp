@@ -7,6 +7,8 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "formats/record_xml.h"
+#include "orders/answers.h"
+#include "orders/bad_files.h"
 #include "orders/send_zap.h"
 #include "orders/supplier_ftp.h"
 #include "orders/temp_table.h"
@@ -25,12 +27,13 @@ query_item current_query_item(shell::context& ctx, double indeks) {
     return item;
 }
 
-std::string answer_text(std::string_view bytes) {
+result<std::string> read_answer(std::string_view bytes) {
     // An answer line has no width of its own; the widest line we keep.
     const std::vector<formats::record_field> fields = {{"LINIA", 'C', 4000, 0}};
     result<std::vector<formats::record_row>> rows = formats::read_record_xml(bytes, fields);
+    if (!rows)
+        return status::failure("Plik nie jest plikiem rekordów odpowiedzi: " + rows.message());
     std::string out;
-    if (!rows) return out;
     for (const formats::record_row& r : *rows) out += std::get<std::string>(r[0]) + "\r\n";
     return out;
 }
@@ -79,7 +82,9 @@ query_session::poll_result query_session::poll() {
         return poll_result::retry;
     polling_ = false;
     result<std::string> bytes = read_file(local);
-    answer_ = bytes ? answer_text(*bytes) : std::string();
+    result<std::string> text = bytes ? read_answer(*bytes) : result<std::string>(bytes.error());
+    answer_ = text ? *text : std::string();
+    if (bytes && !text) set_aside(ctx_, {local}, answer_kind_name, text.message());
     return poll_result::answered;
 }
 

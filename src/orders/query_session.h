@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
 #include "shell/context.h"
 
 namespace orb::orders {
@@ -40,9 +41,9 @@ struct query_item {
 };
 query_item current_query_item(shell::context& ctx, double indeks);
 
-// The answer document's linia values, each followed by CR LF; "" when it has
-// no records or cannot be read.
-std::string answer_text(std::string_view bytes);
+// The answer document's linia values, each followed by CR LF ("" when it
+// has no records); a failure saying why when it is not an answer document.
+result<std::string> read_answer(std::string_view bytes);
 
 // The answer file's name for a query's stamp.
 std::string answer_name(const shell::context& ctx, const std::string& stamp, double indeks);

@@ -40,4 +40,12 @@ inline std::string customer_folder(const shell::context& ctx) {
     return ctx.profile.glob_fol + customer_number6(ctx) + "/";
 }
 
+// Shows that the listing of a server folder failed, with its cause: a
+// listing that failed is never taken for an empty folder.
+inline void show_listing_failure(const shell::context& ctx, const std::string& cause) {
+    if (ctx.note)
+        ctx.note->message_detail("Nic z tego...", "Nie można odczytać listy plików na serwerze...",
+                                 {"ftp", cause}, msg_icon::exclamation, msg_buttons::ok, 4000);
+}
+
 }  // namespace orb::orders

@@ -129,7 +129,9 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
         }
     }
     mapped_file file(path);
-    if (!file.ok() && f->direct_file) {
+    // A source that is missing or cannot be read is refused whatever the
+    // format: a scheduled import must not look like one that found nothing.
+    if (!file.ok()) {
         ctx.note->wait_clear();
         ctx.note->message("Nic z tego...", "Nie mogę otworzyć pliku źródłowego...", msg_icon::stop,
                           msg_buttons::ok, 0);
@@ -156,11 +158,8 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
     import_merge merge(db, *f, today, *ctx.note, expected, &ctx.ending);
     read_env env;
     env.glob_vat_a = ctx.glob_vat_a;
-    // A missing file of a staged format stages nothing.
-    read_outcome r;
-    if (file.ok())
-        r = f->reads_ahead ? read_ahead(*f, file.bytes(), env, merge)
-                           : f->read(file.bytes(), env, merge);
+    const read_outcome r = f->reads_ahead ? read_ahead(*f, file.bytes(), env, merge)
+                                          : f->read(file.bytes(), env, merge);
     const bool finished = merge.finish();
     ctx.note->progress("");
     if (!r.ok) {
@@ -195,10 +194,10 @@ bool import_cennika(shell::context& ctx, int list) {
         return false;
     ctx.note->wait("Import cennika, czekaj...");
     if (list == 0) {
-        read_uzup(ctx);
+        const bool read = read_uzup(ctx);
         ctx.note->wait_clear();
         done(ctx, "Aktualizacja zakończona...");
-        return !ctx.ending;
+        return read && !ctx.ending;
     }
     return import_list(ctx, list, today);
 }

@@ -6,7 +6,7 @@
 //      cennika", Yes/No); anything but Yes writes nothing and gives false.
 //   2. Shows the wait message "Import cennika, czekaj...".
 //   3. List 0: runs read_uzup, then shows "Aktualizacja zakończona..."
-//      ("Gotowe...", 4 s) whatever it reported.
+//      ("Gotowe...", 4 s) whatever it reported (the result tells).
 //   4. Lists 1..4: the file fun_pth(cen_srcN) + cen_plkN is read in the
 //      format of the type letter cen_frmN and merged (import_merge.h) into
 //      the list table, open shared under the alias CEN_ZEW; then
@@ -17,12 +17,13 @@
 // Failures: a staging table ("N": IMP_NISC, "S": IMP_SAAB, held exclusively
 // for the import and left empty) or the list table that cannot be opened
 // ends the import after clearing the wait message (the opening reported
-// it); for "P"/"C" and "M" a source file that cannot be opened shows "Nie
-// mogę otworzyć pliku źródłowego..." ("Nic z tego..."); for "U" a file that
-// is not a readable workbook goes to the error handler with "Plik XLS ma
-// błędny format - nie można go wczytać..."; for the other formats a missing
-// file gives no records. Records written before a failure stay written.
-// true when the import ran to its closing message.
+// it); a source file that is missing or cannot be opened, in any format,
+// shows "Nie mogę otworzyć pliku źródłowego..." ("Nic z tego...") and
+// writes nothing; for "U" a file that is not a readable workbook goes to
+// the error handler with "Plik XLS ma błędny format - nie można go
+// wczytać...". Records written before a failure stay written. true when
+// the import ran to its closing message; for list 0, when the update
+// import read its update.
 #pragma once
 
 #include "shell/context.h"

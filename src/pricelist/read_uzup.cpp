@@ -6,6 +6,7 @@
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "orders/bad_files.h"
 #include "pricelist/dbf_field_value.h"
 #include "pricelist/import_pair.h"
 #include "pricelist/work_table.h"
@@ -19,6 +20,7 @@ namespace orb::pricelist {
 namespace {
 
 constexpr int message_ms = 4000;
+constexpr const char* update_kind = "aktualizacja katalogu";
 constexpr size_t companion_line_max = 50;
 
 std::string trimmed(std::string_view s) {
@@ -217,8 +219,12 @@ bool read_uzup(orb::shell::context& ctx) {
     auto reader = formats::dbf_reader::open(pair->dbf);
     if (!reader || !field_index((*reader)->header().fields, "INDEKS") ||
         !field_index((*reader)->header().fields, "KOD_PROD")) {
-        note.message("Nic z tego...", "Błąd otwarcia pliku źródłowego...", msg_icon::stop,
-                     msg_buttons::ok, message_ms);
+        // Not an update table: the pair is set aside, so the next import
+        // reads the set before it.
+        const std::string why =
+            reader ? "Tabela " + pair->dbf + " nie ma pól INDEKS i KOD_PROD" : reader.message();
+        orders::set_aside(ctx, {pair->dbf, pair->drl}, update_kind, why,
+                          "Błąd otwarcia pliku źródłowego...");
         return false;
     }
     work_table ceny(ctx, "CENY_XX", "UZP_CEN");
@@ -226,9 +232,11 @@ bool read_uzup(orb::shell::context& ctx) {
     update_counts counts;
     status st = merge_update(*ceny.get(), **reader, *fields, counts);
     if (!st) {
-        // The engine reports its own failures; a damaged update is told here.
-        if (ctx.errors && !counts.engine_failed)
-            ctx.errors->report({err::table_damaged, st.message(), "read_uzup", "read_uzup", 0});
+        // The engine reports its own failures; an update that breaks off is
+        // the supplier's file, not damage to the list: it is set aside (what
+        // was read of it stays written).
+        if (!counts.engine_failed)
+            orders::set_aside(ctx, {pair->dbf, pair->drl}, update_kind, st.message());
         return false;
     }
     // The whole update has been read: its stamp is the one last read in.

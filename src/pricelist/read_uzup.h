@@ -14,9 +14,11 @@
 //   no update files           "Nic z tego..." / "Brak plików z uzupełnieniem katalogu..."
 //   table or companion absent "Wykonaj transfer ponownie..." /
 //     (or the companion unreadable)  "Brak wszystkich plików z uzupełnieniem katalogu..."
-//   update table unreadable   "Nic z tego..." / "Błąd otwarcia pliku źródłowego..."
-// A record the reader cannot read part-way through the table is reported
-// to the error handler as a damaged table, naming the file.
+//   update table unreadable   "Nic z tego..." / "Błąd otwarcia pliku źródłowego...",
+//                             and the pair is set aside (orders/bad_files.h)
+// A record the reader cannot read part-way through the table sets the pair
+// aside too, naming the file (what was read before stays written): a bad
+// file from the supplier is not damage to the program's tables.
 //
 // When the whole table has been read, akt_uzup takes the update's stamp
 // (the first 14 characters of its stem) and the akt_u group is saved to

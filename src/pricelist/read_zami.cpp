@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/codepage.h"
+#include "orders/bad_files.h"
 #include "pricelist/dbf_field_value.h"
 #include "pricelist/import_pair.h"
 #include "pricelist/work_table.h"
@@ -12,6 +13,7 @@ namespace orb::pricelist {
 namespace {
 
 constexpr size_t code_width = 20;
+constexpr const char* zami_kind = "zamienniki";
 
 std::optional<size_t> field_index(const std::vector<formats::dbf_field>& fields,
                                   std::string_view name) {
@@ -74,16 +76,20 @@ bool read_zami(orb::shell::context& ctx) {
     auto reader = formats::dbf_reader::open(pair->dbf);
     if (!reader || !field_index((*reader)->header().fields, "KOD_PROD") ||
         !field_index((*reader)->header().fields, "KOD_PROD_Z")) {
-        ctx.note->message("Nic z tego...", "Błąd otwarcia pliku źródłowego...", msg_icon::stop,
-                          msg_buttons::ok, 4000);
+        const std::string why =
+            reader ? "Tabela " + pair->dbf + " nie ma pól KOD_PROD i KOD_PROD_Z" : reader.message();
+        orders::set_aside(ctx, {pair->dbf, pair->drl}, zami_kind, why,
+                          "Błąd otwarcia pliku źródłowego...");
         return false;
     }
     work_table zamien(ctx, "ZAMIEN", "ZMM_UZP");
     if (!zamien.get()) return false;
     zami_counts counts;
     status st = merge_zami(*zamien.get(), **reader, counts);
-    if (!st && ctx.errors)
-        ctx.errors->report({err::table_damaged, st.message(), "read_zami", "read_zami", 0});
+    // A table that breaks off is the supplier's file (the pairs before stay
+    // added); a refused append has been reported by the engine.
+    if (!(*reader)->error())
+        orders::set_aside(ctx, {pair->dbf, pair->drl}, zami_kind, (*reader)->error().message());
     return st.ok();
 }
 

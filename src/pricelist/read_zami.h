@@ -8,9 +8,10 @@
 //
 // No files, or an incomplete pair: nothing happens and nothing is shown.
 // A table that cannot be opened: "Błąd otwarcia pliku źródłowego..." under
-// "Nic z tego..." (4 s). A record that cannot be read part-way through goes
-// to the error handler naming the file; the pairs before it stay added.
-// true when the whole table was read.
+// "Nic z tego..." (4 s) and the pair is set aside (orders/bad_files.h). A
+// record that cannot be read part-way through sets the pair aside, naming
+// the file; the pairs before it stay added. true when the whole table was
+// read.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include "common/codepage.h"
 #include "common/rounding.h"
+#include "orders/bad_files.h"
 #include "pricelist/dbf_field_value.h"
 #include "pricelist/work_table.h"
 #include "store/field_codec.h"
@@ -20,6 +21,8 @@ std::optional<size_t> field_index(const std::vector<formats::dbf_field>& fields,
         if (upper(fields[i].name) == name) return i;
     return std::nullopt;
 }
+
+constexpr const char* stock_kind = "stany i ceny";
 
 double number_at(const formats::dbf_record& r, std::optional<size_t> i) {
     return i && *i < r.values.size() ? dbf_number(r.values[*i]) : 0.0;
@@ -86,19 +89,23 @@ status apply_stock_table(store::table& ceny, formats::dbf_reader& stock, stock_c
 }
 
 bool apply_stock(orb::shell::context& ctx, const std::string& path) {
+    // The companion goes with the table wherever the table goes.
+    const std::string companion = path.size() > 4 ? path.substr(0, path.size() - 4) + ".drl" : "";
     auto reader = formats::dbf_reader::open(path);
-    if (!reader) {
-        if (ctx.errors)
-            ctx.errors->report(
-                {err::table_damaged, reader.message(), "apply stock", "apply_stock", 0});
+    if (!reader || !field_index((*reader)->header().fields, "INDEKS")) {
+        const std::string why =
+            reader ? "Tabela " + path + " nie ma pola INDEKS" : reader.message();
+        orders::set_aside(ctx, {path, companion}, stock_kind, why);
         return false;
     }
     work_table ceny(ctx, "CENY_XX", "STN_CEN");
     if (!ceny.get()) return false;
     stock_counts counts;
     status st = apply_stock_table(*ceny.get(), **reader, counts);
-    if (!st && ctx.errors)
-        ctx.errors->report({err::table_damaged, st.message(), "apply stock", "apply_stock", 0});
+    // A table that breaks off is the supplier's file (the rows before stay
+    // applied); a refused write has been reported by the engine.
+    if (!(*reader)->error())
+        orders::set_aside(ctx, {path, companion}, stock_kind, (*reader)->error().message());
     return st.ok();
 }
 

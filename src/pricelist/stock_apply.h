@@ -24,10 +24,11 @@ struct stock_counts {
 };
 
 // Applies the stock table file at path to CENY_XX. A table that cannot be
-// read (missing, damaged, without INDEKS) is reported to the error handler
-// naming the file, and the list is left as it is; a row that cannot be read
-// part-way through ends the work, the rows before it stay applied. true
-// when the whole table was applied.
+// read (damaged, without INDEKS) is set aside with its companion (the same
+// name with ".drl"; orders/bad_files.h), and the list is left as it is; a
+// row that cannot be read part-way through ends the work and sets the file
+// aside, the rows before it stay applied. true when the whole table was
+// applied.
 bool apply_stock(orb::shell::context& ctx, const std::string& path);
 
 // The same on an open stock table and an open basic list; commits every

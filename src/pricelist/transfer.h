@@ -4,30 +4,47 @@
 // to availability queries, and records the day of the transfer.
 //
 // transfer_data:
+//  0. the data folder's transfer lock (transfer/transfer_lock.h) is taken
+//     for the whole transfer; while another copy holds it the transfer
+//     waits (lock_wait_ms), then refuses with "Transfer danych jest już
+//     wykonywany na innym stanowisku..." ("Nic z tego...", 4 s) and changes
+//     nothing. Holding it, the unfinished downloads a killed run left in
+//     "import" and "ask_ans" are removed;
 //  1. akt_uday = today; the akt_u group is saved to AKT_UZUP.MEM first, so
 //     the update prompt is not shown again today whatever follows.
 //  2. the update, stock and substitutes downloads (get_kat1, get_kat2,
 //     get_zm), the confirmations intake (orders::get_ptz) and the answers
-//     download (orders::get_ans), each whatever happened before it;
-//  3. "Zakończono transfer plików i aktualizację..." under "Gotowe..." (4 s);
+//     download (orders::get_ans), each whatever happened before it. A
+//     message box the transfer has shown once (the same refusal of every
+//     step of an unreachable server) is not shown again;
+//  3. when every step worked and no file was set aside, "Zakończono
+//     transfer plików i aktualizację..." under "Gotowe..." (4 s); otherwise
+//     "Zakończono transfer plików z problemami..." under "Są problemy..."
+//     naming the steps that failed and the files set aside;
 //  4. the list that was shown is to be shown again (pole_num of the result).
 //
 // A data-pair download (get_pair): the connection probe (its failure
 // messages come from the FTP client; the step then ends); a scan of glob_fol
-// with the kind's mask; nothing listed: the step ends, local files kept.
-// Otherwise every local file of the kind in "import" is deleted, and the
-// first listed entry's stem (its name without the extension) is taken: when
-// its first 14 characters equal the remembered update stamp the step ends;
-// else stem.drl is fetched as text and stem.dbf byte for byte into "import"
-// (a failure shows the kind's first or second problem message for 2 s and
-// ends the step), then the follow-up: the update import read_uzup, the stock
-// table applied to CENY_XX, or the substitutes import read_zami.
+// with the kind's mask (a failed listing is shown with its cause and fails
+// the step); nothing listed: the step ends. The first listed entry's stem
+// (its name without the extension) is taken: when a file of that stem has
+// been set aside before, or its first 14 characters equal the remembered
+// update stamp, the step ends and the local files stay. Else stem.drl is
+// fetched as text and stem.dbf byte for byte into "import" (a failure shows
+// the kind's first or second problem message for 2 s, with the cause as its
+// detail, and ends the step). A pair that cannot be read as its kind
+// (incoming_pairs.h) is set aside (orders/bad_files.h); a good one replaces
+// the older local files of the kind, and the follow-up runs: the update
+// import read_uzup, the stock table applied to CENY_XX, or the substitutes
+// import read_zami. A set already read thus keeps its local files until a
+// newer set has been fetched.
 //
 // Everything runs on the calling thread; files go to the data folder's
 // "import" folder, which is created when missing.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "orders/answers.h"
 #include "orders/confirmations.h"
@@ -37,19 +54,25 @@ namespace orb::pricelist {
 
 inline constexpr const char* transfer_done_title = "Gotowe...";
 inline constexpr const char* transfer_done_text = "Zakończono transfer plików i aktualizację...";
+inline constexpr const char* transfer_problems_title = "Są problemy...";
+inline constexpr const char* transfer_busy_text =
+    "Transfer danych jest już wykonywany na innym stanowisku...";
 inline constexpr int transfer_done_ms = 4000;
 inline constexpr int problem_ms = 2000;
 
 enum class pair_kind { update, stock, substitutes };
 
 enum class pair_outcome {
-    no_connection,  // the probe failed (it said why)
-    none_listed,    // the server holds no file of the kind
-    same_stamp,     // the set is the remembered update
-    first_failed,   // the companion could not be fetched
-    second_failed,  // the table could not be fetched
-    read,           // fetched and read in (the follow-up ran)
-    read_failed,    // fetched; the follow-up reported a failure
+    no_connection,     // the probe failed (it said why)
+    list_failed,       // the listing failed (shown with its cause)
+    none_listed,       // the server holds no file of the kind
+    set_aside_before,  // the listed set was set aside by an earlier transfer
+    same_stamp,        // the set is the remembered update
+    first_failed,      // the companion could not be fetched
+    second_failed,     // the table could not be fetched
+    set_aside,         // fetched, not readable as its kind: set aside
+    read,              // fetched and read in (the follow-up ran)
+    read_failed,       // fetched; the follow-up reported a failure
 };
 
 struct pair_report {
@@ -76,9 +99,11 @@ inline pair_report get_zm(shell::context& ctx, const std::string& stamp) {
 struct transfer_request {
     int pole_num = 0;              // the list the screen shows
     std::string remembered_stamp;  // akt_uzup as the screen took it
+    int lock_wait_ms = 5000;       // how long to wait for another copy's transfer
 };
 
 struct transfer_result {
+    bool refused = false;    // another copy's transfer held the data folder: nothing ran
     int pole_num = 0;        // the list to reopen and redraw: the one shown before
     bool day_saved = false;  // AKT_UZUP.MEM was written with today's akt_uday
     // The basic list CENY_XX (or ZAMIEN) was written: the screen redraws.
@@ -86,14 +111,17 @@ struct transfer_result {
     pair_report update, stock, substitutes;
     orders::ptz_report confirmations;
     orders::ans_report answers;
-    // Every step reached its end without a connection or fetch failure.
+    std::vector<std::string> set_aside;  // the files this transfer set aside
+    // Every step reached its end without a connection, listing or fetch
+    // failure, and no file had to be set aside.
     bool all_ok() const;
 };
 
 transfer_result transfer_data(shell::context& ctx, const transfer_request& req);
 
 // The button's entry without a screen: list 0, the remembered stamp taken
-// from akt_uzup now. true when every step ended without a failure.
+// from akt_uzup now. true when every step ended without a failure and no
+// file was set aside.
 bool transfer_data(shell::context& ctx);
 
 }  // namespace orb::pricelist

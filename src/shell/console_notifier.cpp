@@ -31,6 +31,10 @@ console_notifier::console_notifier(bool yes, std::ostream& out) : yes_(yes), out
 msg_answer console_notifier::message(const std::string& title, const std::string& text, msg_icon,
                                      msg_buttons buttons, int) {
     out_ << title << " | " << lines_for_terminal(text) << std::endl;
+    return answer_of(buttons);
+}
+
+msg_answer console_notifier::answer_of(msg_buttons buttons) const {
     switch (buttons) {
         case msg_buttons::ok:
             return msg_answer::ok;
@@ -44,6 +48,16 @@ msg_answer console_notifier::message(const std::string& title, const std::string
             return msg_answer::cancel;
     }
     return msg_answer::cancel;
+}
+
+msg_answer console_notifier::message_detail(const std::string& title, const std::string& text,
+                                            const msg_detail& detail, msg_icon icon,
+                                            msg_buttons buttons, int timeout_ms) {
+    if (detail.text.empty()) return message(title, text, icon, buttons, timeout_ms);
+    out_ << title << " | " << lines_for_terminal(text) << "\n"
+         << (detail.source.empty() ? std::string("?") : detail.source) << " | "
+         << lines_for_terminal(detail.text) << std::endl;
+    return answer_of(buttons);
 }
 
 void console_notifier::wait(const std::string& text) {

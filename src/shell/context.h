@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/profile.h"
 #include "shell/settings_store.h"
@@ -23,6 +24,9 @@ struct context : store::store_context {
     std::string glob_im;   // operator's first name
     std::string glob_naz;  // operator's surname
     bool ending = false;   // set when the error handler ends the program
+    // The names of the supplier's files set aside in this run as unreadable
+    // (orders/bad_files.h), in order; a transfer reports those of its own.
+    std::vector<std::string> bad_files;
 
     // The settings variables of every group (sys_dir, ver_, scr_, akt_u,
     // cen_, wal_, ces_), restored at start-up; save a group with

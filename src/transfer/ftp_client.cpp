@@ -9,7 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/atomic_file.h"
+#include "transfer/download_temp.h"
+#include "transfer/ftp_cause.h"
 #include "transfer/ftp_path.h"
 
 namespace orb::transfer {
@@ -31,70 +32,84 @@ std::string result_text(bool ok, const std::string& why) {
     return ok ? "ok" : "failed: " + why;
 }
 
+// A failure as the log writes it and as the user reads it.
+struct failure_text {
+    std::string log;
+    std::string cause;
+};
+
 // A request that broke after the server accepted it may have left data.
 bool may_have_left_data(const request_outcome& r) {
     return r.bytes > 0 || r.code == CURLE_SEND_ERROR || r.code == CURLE_OPERATION_TIMEDOUT ||
            r.code == CURLE_PARTIAL_FILE || r.code == CURLE_ABORTED_BY_CALLBACK;
 }
 
-// Downloads remote into a fresh temporary file beside local and renames it
-// into place when complete; on any failure the temporary file is removed.
+// Downloads remote into a fresh temporary file in local's folder and renames
+// it into place when complete; on any failure the temporary file is removed.
 bool download_to(curl_session& s, const std::string& remote, const std::string& local, bool ascii,
-                 std::string& why, std::int64_t& bytes) {
+                 failure_text& why, std::int64_t& bytes) {
     if (remote.empty() || remote.back() == '/' || !remote_path_ok(remote)) {
-        why = "invalid remote name";
+        why = {"invalid remote name", "Nieprawidłowa nazwa pliku na serwerze: " + remote + "."};
         return false;
     }
     if (local.empty()) {
-        why = "no local name";
+        why = {"no local name", "Nie podano nazwy pliku lokalnego."};
         return false;
     }
-    const std::string tmp = temp_name_for(local);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot create " + tmp + ": " + std::strerror(errno);
+    const std::string folder = std::filesystem::path(local).parent_path().string();
+    auto tmp = make_download_temp(folder);
+    if (!tmp) {
+        why = {tmp.message(), "Nie można utworzyć pliku w folderze " +
+                                  (folder.empty() ? std::string(".") : folder) + "."};
         return false;
     }
-    std::FILE* f = ::fdopen(fd, "wb");
+    std::FILE* f = ::fdopen(tmp->fd, "wb");
     if (!f) {
-        why = std::string("cannot write: ") + std::strerror(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
+        why = {std::string("cannot write: ") + std::strerror(errno),
+               "Nie można zapisać pobieranego pliku " + local + "."};
+        ::close(tmp->fd);
+        ::unlink(tmp->path.c_str());
         return false;
     }
     const request_outcome r = s.download(remote, f, ascii);
     bytes = r.bytes;
     bool ok = r.ok;
-    if (!ok) why = r.error;
+    if (!ok) why = {r.error, failure_cause(r, s.config().host)};
+    const auto write_failed = [&] {
+        why = {std::string("cannot write: ") + std::strerror(errno),
+               "Nie można zapisać pobieranego pliku " + local + " (" + std::strerror(errno) + ")."};
+    };
     if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0) {
-        if (ok) why = std::string("cannot write: ") + std::strerror(errno);
+        if (ok) write_failed();
         ok = false;
     }
-    if (std::fclose(f) != 0 && ok) {
-        why = std::string("cannot write: ") + std::strerror(errno);
+    // Renamed while the lock is still held, so no cleanup takes the file
+    // for a killed run's.
+    if (ok && ::rename(tmp->path.c_str(), local.c_str()) != 0) {
+        why = {"cannot replace " + local + ": " + std::strerror(errno),
+               "Nie można zapisać pliku " + local + " (" + std::strerror(errno) + ")."};
         ok = false;
     }
-    if (ok && ::rename(tmp.c_str(), local.c_str()) != 0) {
-        why = "cannot replace " + local + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(tmp.c_str());
+    if (!ok) ::unlink(tmp->path.c_str());
+    // The content is on disk (fsync above); closing releases the lock.
+    std::fclose(f);
     return ok;
 }
 
 // Uploads local under remote through a temporary name in the same folder.
 bool upload_from(curl_session& s, const std::string& local, const std::string& remote, bool ascii,
-                 std::string& why, std::int64_t& bytes) {
+                 failure_text& why, std::int64_t& bytes) {
     const remote_parts parts = split_remote(remote);
     if (parts.name.empty() || !remote_path_ok(remote)) {
-        why = "invalid remote name";
+        why = {"invalid remote name", "Nieprawidłowa nazwa pliku na serwerze: " + remote + "."};
         return false;
     }
     std::error_code ec;
     const auto size = std::filesystem::file_size(local, ec);
     std::FILE* in = ec ? nullptr : std::fopen(local.c_str(), "rb");
     if (!in) {
-        why = "cannot read " + local;
+        why = {"cannot read " + local, "Nie można odczytać pliku " + local + " do wysłania (" +
+                                           (ec ? ec.message() : std::strerror(errno)) + ")."};
         return false;
     }
     const std::string tmp = parts.name + upload_suffix;
@@ -111,7 +126,7 @@ bool upload_from(curl_session& s, const std::string& local, const std::string& r
     const bool renamed_refused = r.code == CURLE_QUOTE_ERROR;
     const bool name_refused = r.code == CURLE_UPLOAD_FAILED && r.bytes == 0;
     if (!renamed_refused && !name_refused) {
-        why = r.error;
+        why = {r.error, failure_cause(r, s.config().host)};
         if (may_have_left_data(r)) s.commands_in(parts.folder, {"*DELE " + tmp});
         std::fclose(in);
         return false;
@@ -123,7 +138,7 @@ bool upload_from(curl_session& s, const std::string& local, const std::string& r
     std::fclose(in);
     bytes = r.bytes;
     if (r.ok) return true;
-    why = r.error;
+    why = {r.error, failure_cause(r, s.config().host)};
     if (r.code != CURLE_UPLOAD_FAILED && may_have_left_data(r))
         s.commands_in(parts.folder, {"*DELE " + parts.name});
     return false;
@@ -158,13 +173,22 @@ void ftp_client::close() {
 }
 
 void ftp_client::refuse(const std::string& text) {
-    note_.message(title_refused, text, msg_icon::exclamation, msg_buttons::ok, 4000);
+    failure_.shown = true;
+    note_.message_detail(title_refused, text, {"ftp", failure_.cause}, msg_icon::exclamation,
+                         msg_buttons::ok, 4000);
+}
+
+void ftp_client::fail(std::string cause) {
+    failure_.failed = true;
+    failure_.cause = std::move(cause);
 }
 
 bool ftp_client::FtpGet(const std::string& remote_arg, const std::string& local_arg, int type) {
+    failure_ = {};
     const std::string remote = trim_blanks(remote_arg);
     const std::string local = trim_blanks(local_arg);
     if (!open_library()) {
+        fail(cause_library);
         refuse("Brak dostępu do biblioteki WinInet.Dll...");
         log_.write("GET", remote, for_log(local), result_text(false, "library unavailable"), 0);
         return false;
@@ -172,23 +196,26 @@ bool ftp_client::FtpGet(const std::string& remote_arg, const std::string& local_
     const request_outcome c = hopen->login();
     if (!c.ok) {
         close();
+        fail(failure_cause(c, cfg_.host));
         refuse("Brak połączenia z serwerem: " + cfg_.host);
         log_.write("GET", remote, for_log(local), result_text(false, c.error), 0);
         return false;
     }
     hftpsession = true;
     note_.wait("Transfer pliku: " + remote + " do: " + local + "...");
-    std::string why;
+    failure_text why;
     std::int64_t bytes = 0;
     const bool ok = download_to(*hopen, remote, local, type == 1, why, bytes);
     close();
+    if (!ok) fail(why.cause);
     note_.wait(ok ? "Gotowe..." : "Nie można pobrać wskazanego pliku...");
-    log_.write("GET", remote, for_log(local), result_text(ok, why), bytes);
+    log_.write("GET", remote, for_log(local), result_text(ok, why.log), bytes);
     return ok;
 }
 
 bool ftp_client::connect2ftp() {
     if (!open_library()) {
+        fail(cause_library);
         refuse("Brak dostępu do biblioteki WinInet.Dll");
         connect_error_ = "library unavailable";
         return false;
@@ -196,6 +223,7 @@ bool ftp_client::connect2ftp() {
     const request_outcome c = hopen->login();
     if (!c.ok) {
         close();
+        fail(failure_cause(c, cfg_.host));
         refuse("Brak dostępu do serwera: " + cfg_.host);
         connect_error_ = c.error;
         return false;
@@ -205,6 +233,7 @@ bool ftp_client::connect2ftp() {
 }
 
 bool ftp_client::FtpPut(const std::string& local_arg, const std::string& remote_arg, int type) {
+    failure_ = {};
     const std::string local = trim_blanks(local_arg);
     const std::string remote = trim_blanks(remote_arg);
     if (!connect2ftp()) {
@@ -212,19 +241,23 @@ bool ftp_client::FtpPut(const std::string& local_arg, const std::string& remote_
         return false;
     }
     note_.wait("transfer danych, czekaj....");
-    std::string why;
+    failure_text why;
     std::int64_t bytes = 0;
     const bool ok = upload_from(*hopen, local, remote, type == 1, why, bytes);
     note_.wait_clear();
     if (ok)
         note_.message("", local + " transfer zakończony.", msg_icon::none, msg_buttons::ok, 2000);
+    else
+        fail(why.cause);
     close();
-    log_.write("PUT", remote, for_log(local), result_text(ok, why), bytes);
+    log_.write("PUT", remote, for_log(local), result_text(ok, why.log), bytes);
     return ok;
 }
 
 bool ftp_client::FptDelete(const std::string& remote) {
+    failure_ = {};
     if (!open_library()) {
+        fail(cause_library);
         refuse("Brak dostępu do biblioteki WinInet.Dll");
         log_.write("DELETE", remote, "", result_text(false, "library unavailable"), 0);
         return false;
@@ -232,15 +265,18 @@ bool ftp_client::FptDelete(const std::string& remote) {
     const request_outcome c = hopen->login();
     bool ok = false;
     std::string why = c.error;
+    if (!c.ok) fail(failure_cause(c, cfg_.host));
     if (c.ok) {
         hftpsession = true;
         const remote_parts parts = split_remote(remote);
         if (parts.name.empty() || !remote_path_ok(remote)) {
             why = "invalid remote name";
+            fail("Nieprawidłowa nazwa pliku na serwerze: " + remote + ".");
         } else {
             const request_outcome d = hopen->commands_in(parts.folder, {"DELE " + parts.name});
             ok = d.ok;
             why = d.error;
+            if (!ok) fail(failure_cause(d, cfg_.host));
         }
     }
     close();
@@ -249,13 +285,16 @@ bool ftp_client::FptDelete(const std::string& remote) {
 }
 
 bool ftp_client::FtpCreateDir(const std::string& remote_dir) {
+    failure_ = {};
     if (!open_library()) {
+        fail(cause_library);
         refuse("Brak dostępu do biblioteki WinInet.DLL...");
         log_.write("MKDIR", remote_dir, "", result_text(false, "library unavailable"), 0);
         return false;
     }
     const request_outcome c = hopen->login();
     if (!c.ok) {
+        fail(failure_cause(c, cfg_.host));
         refuse("Brak dostępu do serwera FTP...");
         close();
         log_.write("MKDIR", remote_dir, "", result_text(false, c.error), 0);
@@ -271,6 +310,9 @@ bool ftp_client::FtpCreateDir(const std::string& remote_dir) {
         const request_outcome m = hopen->commands_in(parts.folder, {"MKD " + parts.name});
         made = m.ok;
         why = m.error;
+        if (!made) fail(failure_cause(m, cfg_.host));
+    } else {
+        fail("Nieprawidłowa nazwa folderu na serwerze: " + remote_dir + ".");
     }
     close();
     log_.write("MKDIR", remote_dir, "", result_text(made, why), 0);
@@ -278,8 +320,10 @@ bool ftp_client::FtpCreateDir(const std::string& remote_dir) {
 }
 
 bool ftp_client::connection_probe() {
+    failure_ = {};
     note_.wait("Nawiązywanie połączenia...");
     if (!open_library()) {
+        fail(cause_library);
         refuse("Nie można nawiązać połączenia z internetem...");
         log_.write("PROBE", "", "", result_text(false, "library unavailable"), 0);
         return false;
@@ -287,6 +331,7 @@ bool ftp_client::connection_probe() {
     const request_outcome c = hopen->login();
     if (!c.ok) {
         close();
+        fail(failure_cause(c, cfg_.host));
         refuse("Nie można nawiązać połączenia z serwerem...");
         log_.write("PROBE", "", "", result_text(false, c.error), 0);
         return false;

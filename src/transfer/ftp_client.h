@@ -11,13 +11,12 @@
 // Remote names are relative to the login folder ("/..." absolute); they and
 // the local names are trimmed of blanks by FtpGet and FtpPut.
 //
-// A download goes to a temporary file beside the local file and is renamed
-// over it only when complete: a broken download leaves the old local file
-// (or none) and no partial file. An upload goes to a temporary remote name in
-// the target folder (the final name + ".part") and is renamed when complete;
-// a server that refuses the temporary name or the rename gets the file under
-// its final name directly, and a partial file left by a broken direct upload
-// is deleted.
+// A download goes to a temporary file in the local file's folder
+// (download_temp.h) and is renamed over it only when complete: a broken
+// download leaves the old local file (or none) and no partial file. An upload goes to a temporary
+// remote name in the target folder (the final name + ".part") and is renamed when complete; a
+// server that refuses the temporary name or the rename gets the file under its final name directly,
+// and a partial file left by a broken direct upload is deleted.
 #pragma once
 
 #include <memory>
@@ -32,6 +31,16 @@
 namespace orb::transfer {
 
 inline constexpr const char* title_refused = "Nic z tego...";
+
+// Why the last operation failed: the cause in plain Polish, and whether
+// the operation showed a message box of its own (its waiting texts do not
+// count). The message boxes the client shows carry the cause as their
+// detail ("ftp").
+struct ftp_failure {
+    bool failed = false;
+    bool shown = false;
+    std::string cause;
+};
 
 class ftp_client {
   public:
@@ -58,6 +67,9 @@ class ftp_client {
     // then either "Połączenie dostępne..." (true) or a refusal box (false).
     bool connection_probe();
 
+    // The failure of the last operation (failed false after a success).
+    const ftp_failure& last_failure() const { return failure_; }
+
     // The library handle and whether it holds a logged-in connection.
     std::unique_ptr<curl_session> hopen;
     bool hftpsession = false;
@@ -70,10 +82,12 @@ class ftp_client {
   private:
     bool open_library();
     void refuse(const std::string& text);
+    void fail(std::string cause);
 
     ftp_config cfg_;
     notifier& note_;
     std::string connect_error_;  // why the last connect2ftp failed, for the log
+    ftp_failure failure_;
     transfer_log log_;
 };
 

@@ -1,6 +1,7 @@
 #include "transfer/ftp_dir.h"
 
 #include "common/mask.h"
+#include "transfer/ftp_cause.h"
 #include "transfer/ftp_listing.h"
 #include "transfer/ftp_path.h"
 
@@ -27,21 +28,23 @@ cs_result_row make_row(std::string name, bool is_dir, std::int64_t size) {
 }  // namespace
 
 TftpDir::TftpDir(const ftp_config& cfg, const clock_source* clock)
-    : log_(cfg.data_dir, clock, trim_blanks(cfg.password)) {}
+    : host_(trim_blanks(cfg.host)), log_(cfg.data_dir, clock, trim_blanks(cfg.password)) {}
 
 std::unique_ptr<TftpDir> TftpDir::make(const ftp_config& cfg, std::string folder, std::string mask,
-                                       const clock_source* clock) {
+                                       const clock_source* clock, std::string* cause) {
     std::unique_ptr<TftpDir> dir(new TftpDir(cfg, clock));
     dir->my_fol = std::move(folder);
     dir->plk_typ = std::move(mask);
     dir->hinternet = std::make_unique<curl_session>(cfg);
     if (!dir->hinternet->ok()) {
         dir->log_.write("LIST", dir->my_fol + dir->plk_typ, "", "failed: library unavailable", 0);
+        if (cause) *cause = cause_library;
         return nullptr;
     }
     const request_outcome c = dir->hinternet->login();
     if (!c.ok) {
         dir->log_.write("LIST", dir->my_fol + dir->plk_typ, "", "failed: " + c.error, 0);
+        if (cause) *cause = transfer::failure_cause(c, dir->host_);
         return nullptr;
     }
     dir->hconnect = true;
@@ -60,6 +63,7 @@ std::string TftpDir::GetCurrentDir() const {
 
 void TftpDir::ScanFiles() {
     csResult.clear();
+    cause_.clear();
     EnumFiles();
     for (;;) {
         const int step = NextNode();
@@ -102,6 +106,8 @@ void TftpDir::EnumFiles() {
     std::string result = "ok";
     if (cur == "#error#" || !remote_path_ok(folder)) {
         result = "failed: no current directory";
+        cause_ = "Serwer nie podał folderu, do którego loguje, albo nazwa folderu \"" + my_fol +
+                 "\" jest nieprawidłowa.";
     } else {
         std::string body;
         request_outcome r = hinternet->list(folder, true, body);
@@ -114,14 +120,32 @@ void TftpDir::EnumFiles() {
             // A server without machine-readable listings: bare names, then
             // the size (files have one) or a change into it (directories).
             r = hinternet->list(folder, false, body);
+            // Some servers answer a bare-name listing of an empty folder with
+            // 450 "no files found".
+            if (!r.ok && r.response == 450 && !r.connection_failed()) {
+                r.ok = true;
+                body.clear();
+            }
             if (r.ok) {
                 std::vector<std::string> names;
                 for (auto& n : parse_nlst(body))
                     if (listing_name_ok(n) && mask_match(mask, n)) names.push_back(std::move(n));
-                if (!add_from_names(folder, names, rows)) result = "failed: connection lost";
+                if (!add_from_names(folder, names, rows)) {
+                    result = "failed: connection lost";
+                    cause_ = "Połączenie z serwerem " + host_ +
+                             " zostało przerwane w czasie odczytu listy plików.";
+                }
             }
         }
-        if (!r.ok) result = "failed: " + r.error;
+        if (!r.ok) {
+            result = "failed: " + r.error;
+            if (r.response == 550 || r.response == 450)
+                cause_ = "Na serwerze nie ma folderu \"" + folder +
+                         "\" albo serwer nie daje do niego dostępu (odpowiedź serwera " +
+                         std::to_string(r.response) + ").";
+            else
+                cause_ = transfer::failure_cause(r, host_);
+        }
     }
     int files = 0, dirs = 0;
     for (const auto& row : rows) (row.isfile ? files : dirs)++;

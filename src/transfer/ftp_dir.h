@@ -4,9 +4,12 @@
 // login for its whole life; the transfer operations open their own logins
 // meanwhile, so the server sees two at once.
 //
-// Construction fails (make answers nullptr) when the connection cannot be
-// made; nothing is shown then and the caller finds no listing. A folder that
-// does not exist or a mask that matches nothing leaves csResult empty. A
+// Construction fails (make answers nullptr, and the cause in plain Polish
+// when asked) when the connection cannot be made; nothing is shown then. A
+// folder that does not exist, a listing the server refuses or one that
+// breaks off (a time-out, a dropped line) leaves csResult empty and marks
+// the scan failed, with its cause: a failed listing is never taken for an
+// empty folder. A mask that matches nothing leaves csResult empty. A
 // matching subdirectory is a row with isfile false; it is not entered, so a
 // scan is one level deep. Names with a path separator, "..", or control
 // characters never reach csResult.
@@ -46,7 +49,8 @@ class TftpDir {
     // lists every name.
     static std::unique_ptr<TftpDir> make(const ftp_config& cfg, std::string folder,
                                          std::string mask = "*.*",
-                                         const clock_source* clock = nullptr);
+                                         const clock_source* clock = nullptr,
+                                         std::string* cause = nullptr);
     ~TftpDir();
 
     // Empties csResult and fills it with the listing of folder + mask.
@@ -56,6 +60,11 @@ class TftpDir {
     // Enters the first directory row not yet processed: 1 entered, 0 failed
     // (the row is marked processed and accesserr), -1 none left.
     int NextNode();
+
+    // Whether the last ScanFiles (or EnumFiles) failed, and why in plain
+    // Polish ("" when it did not).
+    bool failed() const { return !cause_.empty(); }
+    const std::string& failure_cause() const { return cause_; }
 
     std::string my_fol;
     std::string plk_typ;
@@ -75,6 +84,8 @@ class TftpDir {
                         std::vector<cs_result_row>& rows);
 
     std::string cur_dir_;  // "" = the login folder, else ending in "/"
+    std::string host_;
+    std::string cause_;  // why the listing failed; "" when it did not
     transfer_log log_;
 };
 

@@ -76,7 +76,7 @@ TEST(ftp_cli, refused_login_fails_with_the_message_and_no_password) {
     ftp_folders f(srv.port(), "Zle-Haslo-77");
     struct {
         std::vector<std::string> args;
-        const char* shown;  // "" = nothing shown
+        const char* shown;
     } cases[] = {
         {{"ftp-probe"}, "Nic z tego... | Nie można nawiązać połączenia z serwerem..."},
         {{"ftp-list", "", "*"}, "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
@@ -84,22 +84,58 @@ TEST(ftp_cli, refused_login_fails_with_the_message_and_no_password) {
          "Nic z tego... | Brak połączenia z serwerem: 127.0.0.1"},
         {{"ftp-put", "source.json", "s.json", "2"},
          "Nic z tego... | Brak dostępu do serwera: 127.0.0.1"},
-        {{"ftp-del", "a.dbf"}, ""},
+        {{"ftp-del", "a.dbf"}, "Nic z tego... | Nie można usunąć pliku a.dbf na serwerze..."},
     };
     for (const auto& c : cases) {
         auto r = f.cli(c.args);
         EXPECT_EQ(r.exit_code, 1) << c.args[0] << "\n" << r.err;
-        if (*c.shown) {
-            EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.args[0] << r.err;
-        } else {
-            EXPECT_EQ(r.err, "") << c.args[0];
-        }
+        // The message, then its cause on a line of its own.
+        EXPECT_NE(r.err.find(std::string(c.shown) +
+                             "\nftp | Serwer 127.0.0.1 odrzucił logowanie: sprawdź użytkownika i "
+                             "hasło w profilu klienta (odpowiedź serwera 530).\n"),
+                  std::string::npos)
+            << c.args[0] << r.err;
         EXPECT_EQ(r.err.find("Zle-Haslo-77"), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("Zle-Haslo-77"), std::string::npos) << r.out;
     }
     EXPECT_TRUE(fs::exists(srv.home().path() / "a.dbf"));
     EXPECT_FALSE(fs::exists(f.start.path() / "a.dbf"));
     EXPECT_EQ(temp_dir::read(f.data.path() / "ftp.log").find("Zle-Haslo-77"), std::string::npos);
+}
+
+TEST(ftp_cli, every_failure_is_shown_with_its_cause_and_exits_1) {
+    ftp_server srv;
+    srv.home().write("kat/a.dbf", "x");
+    ftp_folders f(srv.port());
+    struct {
+        std::vector<std::string> args;
+        const char* shown;
+        const char* cause;
+    } cases[] = {
+        {{"ftp-del", "kat/brak.dbf"},
+         "Nic z tego... | Nie można usunąć pliku kat/brak.dbf na serwerze...",
+         "ftp | Serwer odrzucił polecenie (odpowiedź serwera 550)."},
+        {{"ftp-get", "kat/brak.dbf", "brak.dbf", "2"},
+         "Nic z tego... | Nie można pobrać pliku kat/brak.dbf...",
+         "ftp | Serwer nie ma takiego pliku"},
+        {{"ftp-put", "nie_ma.zmc", "kat/nie_ma.zmc", "1"},
+         "Transfer nieudany... | Nie można wysłać pliku nie_ma.zmc jako kat/nie_ma.zmc...",
+         "ftp | Nie można odczytać pliku nie_ma.zmc do wysłania"},
+        {{"ftp-list", "nie_ma/", "*"},
+         "Nic z tego... | Nie można odczytać listy plików folderu nie_ma/...",
+         "ftp | Na serwerze nie ma folderu \"nie_ma/\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        auto r = f.cli(c.args);
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        const size_t at = r.err.find(c.shown);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(std::string("\n") + c.cause, at), at + std::string(c.shown).size())
+            << r.err;
+    }
+    EXPECT_FALSE(fs::exists(f.start.path() / "brak.dbf"));
 }
 
 TEST(ftp_cli, bad_usage) {

@@ -60,14 +60,29 @@ TEST(import_cli, without_yes_the_answer_is_no_and_nothing_is_written) {
 }
 
 TEST(import_cli, refusals_and_bad_usage) {
+    // A source that is not there fails with the message in every format, the
+    // staged ones too: a scheduled job must tell it from an empty file.
+    for (const char* letter : {"P", "D", "Z", "N"}) {
+        SCOPED_TRACE(letter);
+        import_folder f;
+        f.set_up("P", "cennik_p.txt");
+        ASSERT_EQ(f.cli({"set", "cen_frm2", letter}).exit_code, 0);
+        ASSERT_EQ(f.cli({"set", "cen_plk2", "missing.txt"}).exit_code, 0);
+        auto r = f.cli({"--yes", "import", "2"});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("Nic z tego... | Nie mogę otworzyć pliku źródłowego..."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("Pozycji zaktualizowanych"), std::string::npos) << r.err;
+    }
     import_folder f;
     f.set_up("P", "cennik_p.txt");
-    ASSERT_EQ(f.cli({"set", "cen_plk2", "missing.txt"}).exit_code, 0);
-    auto r = f.cli({"--yes", "import", "2"});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("Nic z tego... | Nie mogę otworzyć pliku źródłowego..."),
+    // List 0 without an update in "import" says so and fails.
+    auto none = f.cli({"--yes", "import", "0"});
+    EXPECT_EQ(none.exit_code, 1);
+    EXPECT_NE(none.err.find("Nic z tego... | Brak plików z uzupełnieniem katalogu..."),
               std::string::npos)
-        << r.err;
+        << none.err;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"import"},
                                                  {"import", "5"},
                                                  {"import", "1", "2"},

@@ -28,7 +28,7 @@ constexpr const char* k_closing = "Gotowe... | Zakończono transfer plików i ak
 TEST(transfer_cli, an_update_pair_on_the_server_is_imported_and_the_closing_message_printed) {
     ftp_server srv;
     transfer_folders f(srv.port());
-    fs::create_directories(srv.home().path() / "dane");
+    fs::create_directories(srv.home().path() / "dane/000123");  // the customer's own folder
     ASSERT_TRUE(orb::formats::write_dbf(
         (srv.home().path() / "dane/20260310080000_info.dbf").string(),
         {{"INDEKS", 'N', 8, 0},
@@ -70,10 +70,17 @@ TEST(transfer_cli, a_dead_server_still_closes_and_fails) {
     srv.stop();
     const cli_result r = f.cli({"transfer"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("Nic z tego... | Nie można nawiązać połączenia z serwerem..."),
+    // The refusal once, with its cause; the closing line says it failed.
+    const std::string refusal =
+        "Nic z tego... | Nie można nawiązać połączenia z serwerem...\nftp | Serwer 127.0.0.1 "
+        "odmówił połączenia";
+    const size_t at = r.err.find(refusal);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(refusal, at + 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(k_closing), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Są problemy... | Zakończono transfer plików z problemami... Nieudane: "),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(k_closing), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(f.data.path() / "AKT_UZUP.MEM"));
     EXPECT_EQ(f.cli({"transfer", "extra"}).exit_code, 2);
 }

@@ -160,7 +160,7 @@ TEST_F(confirmations, a_copy_failing_the_checksum_is_deleted_locally_and_left_on
     EXPECT_TRUE(f.note.messages().empty());  // nothing is reported
 }
 
-TEST_F(confirmations, unreadable_files_are_kept_and_do_not_stop_the_others) {
+TEST_F(confirmations, files_that_are_no_confirmations_are_set_aside_and_do_not_stop_the_others) {
     struct bad_t {
         const char* stem;
         const char* bytes;
@@ -184,13 +184,36 @@ TEST_F(confirmations, unreadable_files_are_kept_and_do_not_stop_the_others) {
     EXPECT_EQ(rep.fetched, 5);
     EXPECT_EQ(rep.remote_deleted, 5);
     EXPECT_EQ(rep.files_read, 1);
-    EXPECT_EQ(rep.files_kept, 4);
-    EXPECT_EQ(f.sink.count, 4);  // each reported to the error handler
-    for (const auto& b : bad) {
+    EXPECT_EQ(rep.set_aside, 4);
+    EXPECT_EQ(rep.files_kept, 0);
+    EXPECT_TRUE(rep.ok());
+    // The real handler was never asked: no table repair, no end of the program.
+    EXPECT_FALSE(f.ctx.ending);
+    // Each bad file lies in "import/bad" as it came, named in a message of
+    // its own with the reason as its detail, and logged.
+    const auto msgs = f.note.messages();
+    ASSERT_EQ(msgs.size(), 4u);
+    const std::string log = temp_dir::read(f.local("ftp.log"));
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& b = bad[i];
         SCOPED_TRACE(b.stem);
-        EXPECT_EQ(temp_dir::read(f.local(std::string("import/") + b.stem + ".zmp")), b.bytes);
+        const std::string name = std::string(b.stem) + ".zmp";
+        EXPECT_FALSE(fs::exists(f.local("import/" + name)));
+        EXPECT_EQ(temp_dir::read(f.local("import/bad/" + name + ".20260314103000")), b.bytes);
+        EXPECT_EQ(msgs[i].title, "Nic z tego...");
+        EXPECT_NE(msgs[i].text.find(name), std::string::npos) << msgs[i].text;
+        EXPECT_FALSE(msgs[i].detail.text.empty());
+        EXPECT_NE(log.find("\tSET ASIDE\t\t" + f.ctx.sys_dir + "import/bad/" + name),
+                  std::string::npos)
+            << log;
     }
+    EXPECT_EQ(f.ctx.bad_files.size(), 4u);
     EXPECT_TRUE(fs::exists(f.local("import/old/" + unknown + "._mp")));
+    // A second intake finds nothing more to do: the bad files are not read again.
+    f.note.calls.clear();
+    const auto again = orders::get_ptz(f.ctx);
+    EXPECT_EQ(again.files_read + again.set_aside, 0);
+    EXPECT_TRUE(f.note.messages().empty());
 
     const auto potw = f.rows("ZAM_POTW");
     ASSERT_EQ(potw.size(), 1u);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "shell/settings_store.h"
+#include "support/bad_folder.h"
 #include "update_folder.h"
 
 namespace orb::test {
@@ -173,8 +174,17 @@ TEST_F(read_uzup_test, refuses_without_a_complete_pair_and_changes_nothing) {
         EXPECT_FALSE(pricelist::read_uzup(g.ctx));
         ASSERT_EQ(g.note.messages().size(), 1u);
         EXPECT_EQ(g.note.messages()[0].title, c.title);
-        EXPECT_EQ(g.note.messages()[0].text, c.text);
+        const std::string text = g.note.messages()[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.text);
         EXPECT_EQ(g.note.messages()[0].timeout_ms, 4000);
+        // A table that cannot be opened is set aside with its companion, named
+        // in the same message; a pair that is not complete stays where it is.
+        const bool unreadable = std::string(c.text) == "Błąd otwarcia pliku źródłowego...";
+        EXPECT_EQ(set_aside_files(g.ctx.sys_dir).size(), unreadable ? 2u : 0u);
+        if (unreadable) {
+            EXPECT_NE(text.find("20260310120000_info.dbf"), std::string::npos) << text;
+        }
+        EXPECT_FALSE(g.ctx.ending);
         auto rows = g.rows("CENY_XX");
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(trim_text(rows[0].at("NAZWA")), "");
@@ -198,10 +208,16 @@ TEST_F(read_uzup_test, a_record_damaged_part_way_keeps_what_came_before) {
     f.write_text("20260310120000_info.dbf", bytes);
 
     EXPECT_FALSE(pricelist::read_uzup(f.ctx));
-    EXPECT_EQ(f.sink.count, 1);
-    EXPECT_EQ(f.sink.last.number, err::table_damaged);
-    EXPECT_NE(f.sink.last.message.find("20260310120000_info.dbf"), std::string::npos)
-        << f.sink.last.message;
+    // The supplier's file is set aside, named in the message; the program
+    // goes on (no table repair, no end).
+    EXPECT_FALSE(f.ctx.ending);
+    EXPECT_EQ(set_aside_files(f.ctx.sys_dir),
+              (std::vector<std::string>{"20260310120000_info.dbf.20260314100000",
+                                        "20260310120000_info.drl.20260314100000"}));
+    ASSERT_EQ(f.note.messages().size(), 1u);
+    EXPECT_NE(f.note.messages()[0].text.find("20260310120000_info.dbf"), std::string::npos);
+    EXPECT_NE(f.note.messages()[0].detail.text.find("20260310120000_info.dbf"), std::string::npos)
+        << f.note.messages()[0].detail.text;
     auto rows = f.rows("CENY_XX");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(trim_text(rows[0].at("NAZWA")), "PIERWSZY");
@@ -266,7 +282,8 @@ TEST_F(read_uzup_test, a_list_held_by_another_copy_is_left_alone) {
     ASSERT_TRUE(held);
     write_pair("20260310120000_info", "NAZWA\r\n", {rec(9, "CD-9", "NOWY", 1, 1)});
     EXPECT_FALSE(pricelist::read_uzup(f.ctx));
-    EXPECT_GE(f.sink.count, 1);
+    EXPECT_FALSE(f.note.messages().empty());              // the handler told the user
+    EXPECT_TRUE(set_aside_files(f.ctx.sys_dir).empty());  // the update is fine
     EXPECT_EQ(f.ctx.settings.text("akt_uzup"), std::string(14, ' '));
     held.reset();
     EXPECT_EQ(f.rows("CENY_XX").size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "support/bad_folder.h"
 #include "update_folder.h"
 
 namespace orb::test {
@@ -72,11 +73,17 @@ TEST(read_zami, silent_without_a_complete_pair_and_loud_on_a_damaged_table) {
                 f.write_text(name, bytes);
         }
         EXPECT_FALSE(pricelist::read_zami(f.ctx));
+        EXPECT_FALSE(f.ctx.ending);
         if (c.message) {
             ASSERT_EQ(f.note.messages().size(), 1u);
             EXPECT_EQ(f.note.messages()[0].title, "Nic z tego...");
-            EXPECT_EQ(f.note.messages()[0].text, "Błąd otwarcia pliku źródłowego...");
+            const std::string text = f.note.messages()[0].text;
+            EXPECT_EQ(text.substr(0, text.find('\n')), "Błąd otwarcia pliku źródłowego...");
             EXPECT_EQ(f.note.messages()[0].timeout_ms, 4000);
+            // The damaged pair is set aside, so it is never read again.
+            EXPECT_EQ(set_aside_files(f.ctx.sys_dir),
+                      (std::vector<std::string>{"20260310120000_zami.dbf.20260314100000",
+                                                "20260310120000_zami.drl.20260314100000"}));
         } else {
             EXPECT_TRUE(f.note.calls.empty());
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bad_folder.h"
 #include "update_folder.h"
 
 namespace orb::test {
@@ -43,7 +44,7 @@ TEST_F(stock_test, divides_by_a_thousand_and_adds_no_item) {
     // The deleted row is left out.
     EXPECT_EQ(num(rows[1], "STAN"), 3.0);
     EXPECT_EQ(num(rows[1], "CENA"), 1.0);
-    EXPECT_EQ(f.sink.count, 0);
+    EXPECT_TRUE(f.note.messages().empty());
 }
 
 TEST_F(stock_test, rounds_to_the_list_and_counts_a_missing_field_as_zero) {
@@ -58,35 +59,47 @@ TEST_F(stock_test, rounds_to_the_list_and_counts_a_missing_field_as_zero) {
     EXPECT_EQ(num(rows[1], "CENA"), 0);
 }
 
-TEST_F(stock_test, a_damaged_table_is_reported_and_changes_nothing) {
+TEST_F(stock_test, a_table_that_is_no_stock_table_is_set_aside_and_changes_nothing) {
     struct case_t {
         const char* what;
-        std::string bytes;
+        std::string bytes;  // "" = a table without INDEKS; "missing" = no file
+        std::vector<std::string> set_aside;
     };
     const case_t cases[] = {
-        {"not a table", "nothing like a dBase header"},
-        {"missing", ""},
+        {"not a table",
+         "nothing like a dBase header",
+         {"20260310120000_stan.dbf.20260314100000", "20260310120000_stan.drl.20260314100000"}},
+        {"no INDEKS field",
+         "",
+         {"20260310120000_stan.dbf.20260314100000", "20260310120000_stan.drl.20260314100000"}},
+        {"missing", "missing", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.bytes.empty()) f.write_text("bad.dbf", c.bytes);
-        const int before = f.sink.count;
-        EXPECT_FALSE(
-            pricelist::apply_stock(f.ctx, f.import_path(c.bytes.empty() ? "none.dbf" : "bad.dbf")));
-        EXPECT_EQ(f.sink.count, before + 1);
-        EXPECT_EQ(f.sink.last.number, err::table_damaged);
-        auto rows = f.rows("CENY_XX");
-        ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(num(rows[0], "STAN"), 3.0);
+        update_folder g;
+        g.add("CENY_XX", {{"INDEKS", 5.0}, {"KOD_PROD", std::string("AB-5")}, {"STAN", 3.0}});
+        const std::string name = "20260310120000_stan.dbf";
+        if (c.bytes.empty())
+            g.write_table(name, {{"STAN", 'N', 10, 0}}, {{false, {5000.0}}});
+        else if (c.bytes != "missing")
+            g.write_text(name, c.bytes);
+        if (c.bytes != "missing") g.write_text("20260310120000_stan.drl", "stany\r\n");
+        EXPECT_FALSE(pricelist::apply_stock(g.ctx, g.import_path(name)));
+        EXPECT_FALSE(g.ctx.ending);  // a bad file is no damage to the program's tables
+        EXPECT_EQ(num(g.rows("CENY_XX")[0], "STAN"), 3.0);
+        EXPECT_EQ(set_aside_files(g.ctx.sys_dir), c.set_aside);
+        EXPECT_FALSE(std::filesystem::exists(g.import_path(name)));
+        if (c.set_aside.empty()) {
+            EXPECT_TRUE(g.note.messages().empty());
+            continue;
+        }
+        ASSERT_EQ(g.note.messages().size(), 1u);
+        const auto m = g.note.messages()[0];
+        EXPECT_EQ(m.title, "Nic z tego...");
+        EXPECT_NE(m.text.find(name), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find("import/bad/"), std::string::npos) << m.text;
+        EXPECT_FALSE(m.detail.text.empty());
     }
-}
-
-TEST_F(stock_test, a_table_without_indeks_is_refused) {
-    f.write_table("s.dbf", {{"STAN", 'N', 10, 0}}, {{false, {5000.0}}});
-    EXPECT_FALSE(pricelist::apply_stock(f.ctx, f.import_path("s.dbf")));
-    EXPECT_EQ(f.sink.count, 1);
-    EXPECT_NE(f.sink.last.message.find("INDEKS"), std::string::npos);
-    EXPECT_EQ(num(f.rows("CENY_XX")[0], "STAN"), 3.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/dates.h"
+#include "pricelist/read_uzup.h"
 #include "pricelist/transfer.h"
 #include "shell/settings_store.h"
 #include "support/transfer_folder.h"
@@ -144,15 +145,28 @@ TEST_F(transfer_pairs, nothing_listed_keeps_local_files_and_a_listed_kind_replac
     for (const auto& m : f.note.messages()) EXPECT_NE(m.text, "Połączenie dostępne...");
 }
 
-TEST_F(transfer_pairs, the_remembered_stamp_skips_the_set_after_deleting_the_local_files) {
-    f.dir.write("import/20250101000000_info.dbf", "old");
+TEST_F(transfer_pairs, a_set_already_read_keeps_its_local_files_until_a_newer_one_comes) {
     put_update("20260310080000_info");
-    const auto rep = pricelist::get_kat1(f.ctx, "20260310080000");
-    EXPECT_EQ(rep.outcome, pair_outcome::same_stamp);
-    EXPECT_FALSE(fs::exists(f.local("import/20250101000000_info.dbf")));
+    ASSERT_EQ(pricelist::get_kat1(f.ctx, "").outcome, pair_outcome::read);
+    const std::string stamp = f.ctx.settings.text("akt_uzup");
+    ASSERT_EQ(stamp, "20260310080000");
+
+    // The next transfer skips the set it has read and keeps its files, so
+    // "import cennika" can read it again.
+    EXPECT_EQ(pricelist::get_kat1(f.ctx, stamp).outcome, pair_outcome::same_stamp);
+    EXPECT_TRUE(fs::exists(f.local("import/20260310080000_info.dbf")));
+    EXPECT_TRUE(fs::exists(f.local("import/20260310080000_info.drl")));
+    EXPECT_TRUE(pricelist::read_uzup(f.ctx));
+
+    // A newer set replaces the older one's files once it has been fetched.
+    fs::remove(f.remote("dane/20260310080000_info.dbf"));
+    fs::remove(f.remote("dane/20260310080000_info.drl"));
+    put_update("20260312080000_info");
+    EXPECT_EQ(pricelist::get_kat1(f.ctx, stamp).outcome, pair_outcome::read);
     EXPECT_FALSE(fs::exists(f.local("import/20260310080000_info.dbf")));
     EXPECT_FALSE(fs::exists(f.local("import/20260310080000_info.drl")));
-    EXPECT_EQ(trimmed(item(5).at("NAZWA")), "STARA");
+    EXPECT_TRUE(fs::exists(f.local("import/20260312080000_info.dbf")));
+    EXPECT_EQ(f.ctx.settings.text("akt_uzup"), "20260312080000");
 }
 
 TEST_F(transfer_pairs, of_several_update_sets_on_the_server_only_the_first_listed_is_fetched) {
@@ -226,14 +240,22 @@ TEST(transfer_offline, every_connection_failing_still_saves_the_day_and_closes) 
     ASSERT_TRUE(s.restore(f.ctx.sys_dir + "AKT_UZUP.MEM"));
     EXPECT_EQ(dtoc(s.date("akt_uday")), "2026.03.14");
     const auto msgs = f.note.messages();
-    // One refusal for each of the five steps, then the closing message.
-    ASSERT_EQ(msgs.size(), 6u);
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(msgs[i].title, "Nic z tego...");
-        EXPECT_EQ(msgs[i].text, "Nie można nawiązać połączenia z serwerem...");
-    }
-    EXPECT_EQ(msgs[5].title, "Gotowe...");
-    EXPECT_EQ(msgs[5].text, "Zakończono transfer plików i aktualizację...");
+    // Every step tried and failed alike: the refusal is shown once, with its
+    // cause, and the closing message says the transfer did not work.
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].title, "Nic z tego...");
+    EXPECT_EQ(msgs[0].text, "Nie można nawiązać połączenia z serwerem...");
+    EXPECT_EQ(msgs[0].detail.source, "ftp");
+    EXPECT_NE(msgs[0].detail.text.find("odmówił połączenia"), std::string::npos)
+        << msgs[0].detail.text;
+    EXPECT_EQ(msgs[1].title, "Są problemy...");
+    EXPECT_EQ(msgs[1].text,
+              "Zakończono transfer plików z problemami... Nieudane: aktualizacja katalogu, stany "
+              "i ceny, zamienniki, potwierdzenia zamówień, odpowiedzi na zapytania.");
+    const std::string log = temp_dir::read(f.local("ftp.log"));
+    size_t probes = 0;
+    for (size_t p = 0; (p = log.find("\tPROBE\t", p)) != std::string::npos; ++p) ++probes;
+    EXPECT_EQ(probes, 5u);  // each step still tried
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A data folder for the update imports: a container with the basic list
 // CENY_XX and ZAMIEN (fields and tags of the catalogue), an "import" folder,
-// and a run context over it with a recording notifier, a counting error
-// sink, a fixed clock and the akt_u settings at their defaults. Helpers
+// and a run context over it with a recording notifier, the real error
+// handler, a fixed clock and the akt_u settings at their defaults. Helpers
 // write dBase tables and companions into "import" and read the list back.
 #pragma once
 
@@ -15,14 +15,15 @@
 #include "common/error_sink.h"
 #include "formats/dbf.h"
 #include "shell/context.h"
+#include "shell/error_handler.h"
 #include "shell/settings_groups.h"
 #include "store/access.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/table.h"
+#include "support/catalogued_tables.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
-#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -32,6 +33,9 @@ struct update_folder {
     null_error_sink sink;
     fixed_clock clock{date_time{2026, 3, 14, 10, 0, 0}};
     shell::context ctx;
+    // The program's own error handler answers the steps' reports (the
+    // sink above serves only the helpers that open the container here).
+    shell::error_handler handler{ctx};
 
     update_folder() {
         ctx.sys_dir = dir.str() + "/";
@@ -39,7 +43,7 @@ struct update_folder {
         std::filesystem::create_directories(ctx.cur_dir);
         std::filesystem::create_directories(ctx.sys_dir + "import");
         ctx.note = &note;
-        ctx.errors = &sink;
+        ctx.errors = &handler;
         ctx.clock = &clock;
         shell::set_group_defaults(ctx.settings, *shell::find_group("AKT_UZUP.MEM"));
         auto db =

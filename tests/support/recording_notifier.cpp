@@ -22,6 +22,14 @@ msg_answer recording_notifier::message(const std::string& title, const std::stri
     }
 }
 
+msg_answer recording_notifier::message_detail(const std::string& title, const std::string& text,
+                                              const msg_detail& detail, msg_icon icon,
+                                              msg_buttons buttons, int timeout_ms) {
+    const msg_answer a = message(title, text, icon, buttons, timeout_ms);
+    calls.back().detail = detail;
+    return a;
+}
+
 void recording_notifier::wait(const std::string& text) {
     calls.push_back({"wait", "", text});
     current_wait = text;
@@ -32,7 +40,9 @@ void recording_notifier::wait_clear() {
     current_wait.clear();
 }
 
-void recording_notifier::status(const std::string& text) { calls.push_back({"status", "", text}); }
+void recording_notifier::status(const std::string& text) {
+    calls.push_back({"status", "", text});
+}
 
 void recording_notifier::progress(const std::string& text) {
     calls.push_back({"progress", "", text});

@@ -17,12 +17,16 @@ struct recorded {
     msg_icon icon = msg_icon::none;
     msg_buttons buttons = msg_buttons::ok;
     int timeout_ms = 0;
+    msg_detail detail;  // the cause a message_detail box carried (empty otherwise)
 };
 
 class recording_notifier : public notifier {
-public:
+  public:
     msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
                        msg_buttons buttons, int timeout_ms) override;
+    msg_answer message_detail(const std::string& title, const std::string& text,
+                              const msg_detail& detail, msg_icon icon, msg_buttons buttons,
+                              int timeout_ms) override;
     void wait(const std::string& text) override;
     void wait_clear() override;
     void status(const std::string& text) override;

@@ -3,7 +3,7 @@
 // "dane/000123/", and a run context whose profile points at it (customer
 // 123) over a container with the basic list, ZAMIEN and the order archive
 // tables, an "import" folder, the settings at their defaults, a recording
-// notifier, a counting error sink and a fixed clock. Helpers put files on
+// notifier, the real error handler and a fixed clock. Helpers put files on
 // the server and read the tables back.
 #pragma once
 
@@ -18,15 +18,16 @@
 #include "common/error_sink.h"
 #include "formats/dbf.h"
 #include "shell/context.h"
+#include "shell/error_handler.h"
 #include "shell/settings_groups.h"
 #include "store/access.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/table.h"
+#include "support/catalogued_tables.h"
 #include "support/ftp_server.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
-#include "support/catalogued_tables.h"
 
 namespace orb::test {
 
@@ -37,6 +38,9 @@ struct transfer_folder {
     null_error_sink sink;
     fixed_clock clock{date_time{2026, 3, 14, 10, 30, 0}};
     shell::context ctx;
+    // The program's own error handler answers the steps' reports (the
+    // sink above serves only the helpers that open the container here).
+    shell::error_handler handler{ctx};
 
     explicit transfer_folder(ftp_server_options opts = {}) : server(opts) {
         ctx.sys_dir = dir.str() + "/";
@@ -45,7 +49,7 @@ struct transfer_folder {
         std::filesystem::create_directories(ctx.sys_dir + "import");
         std::filesystem::create_directories(server.home().path() / "dane" / "000123");
         ctx.note = &note;
-        ctx.errors = &sink;
+        ctx.errors = &handler;
         ctx.clock = &clock;
         ctx.glob_open = "NOSELECT";
         for (const auto& g : shell::settings_groups()) shell::set_group_defaults(ctx.settings, g);
@@ -61,7 +65,8 @@ struct transfer_folder {
             store::database::open_container(ctx.sys_dir, "CEN", store::access::shared, true, sink);
         EXPECT_TRUE(db);
         if (!db) return;
-        orb::test::create_catalogued(*db, {"CENY_XX", "ZAMIEN", "ZAM_ARCH", "ZAM_PART", "ZAM_POTW"});
+        orb::test::create_catalogued(*db,
+                                     {"CENY_XX", "ZAMIEN", "ZAM_ARCH", "ZAM_PART", "ZAM_POTW"});
     }
 
     std::unique_ptr<store::database> open() {

@@ -227,7 +227,9 @@ const refused_case refused_cases[] = {
      "Nie można nawiązać połączenia z serwerem...", false},
 };
 
-void expect_refusals(const ftp_config& cfg, const std::string& what) {
+// cause: a part of the cause every failed operation gives (in its box's
+// detail when it shows one).
+void expect_refusals(const ftp_config& cfg, const std::string& what, const std::string& cause) {
     temp_dir local;
     const auto file = local.write("a.dbf", "old");
     for (const auto& c : refused_cases) {
@@ -245,13 +247,22 @@ void expect_refusals(const ftp_config& cfg, const std::string& what) {
             EXPECT_EQ(boxes[0].title, "Nic z tego...");
             EXPECT_EQ(boxes[0].text, std::string(c.message) + (c.host_in_text ? cfg.host : ""));
             EXPECT_EQ(boxes[0].timeout_ms, 4000);
+            EXPECT_EQ(boxes[0].detail.source, "ftp");
+            EXPECT_EQ(boxes[0].detail.text, ftp.last_failure().cause);
         }
+        EXPECT_TRUE(ftp.last_failure().failed) << what << " " << c.name;
+        EXPECT_EQ(ftp.last_failure().shown, !boxes.empty()) << what << " " << c.name;
+        EXPECT_NE(ftp.last_failure().cause.find(cause), std::string::npos)
+            << what << " " << c.name << ": " << ftp.last_failure().cause;
+        EXPECT_EQ(ftp.last_failure().cause.find(cfg.password), std::string::npos);
         for (const auto& call : note.calls)
             EXPECT_EQ(call.text.find(cfg.password), std::string::npos) << call.text;
         EXPECT_FALSE(ftp.hopen) << what << " " << c.name;
     }
     EXPECT_EQ(temp_dir::read(file), "old");
-    EXPECT_EQ(TftpDir::make(cfg, ""), nullptr) << what;
+    std::string scan_cause;
+    EXPECT_EQ(TftpDir::make(cfg, "", "*", nullptr, &scan_cause), nullptr) << what;
+    EXPECT_NE(scan_cause.find(cause), std::string::npos) << what << ": " << scan_cause;
 }
 
 TEST(ftp_refused, wrong_password) {
@@ -259,7 +270,7 @@ TEST(ftp_refused, wrong_password) {
     srv.home().write("a.dbf", "server copy");
     auto cfg = config_for(srv);
     cfg.password = "wrong-password";
-    expect_refusals(cfg, "wrong password");
+    expect_refusals(cfg, "wrong password", "odrzucił logowanie");
 }
 
 TEST(ftp_refused, server_not_there) {
@@ -279,7 +290,7 @@ TEST(ftp_refused, server_not_there) {
     cfg.password = ftp_server::password;
     cfg.connect_timeout_s = 3;
     cfg.stall_timeout_s = 3;
-    expect_refusals(cfg, "no server");
+    expect_refusals(cfg, "no server", "odmówił połączenia");
     ::close(sock);
 }
 
@@ -287,14 +298,14 @@ TEST(ftp_refused, host_that_is_not_a_host_name) {
     ftp_server srv;
     auto cfg = config_for(srv);
     cfg.host = "evil@127.0.0.1:" + std::to_string(srv.port());
-    expect_refusals(cfg, "bad host");
+    expect_refusals(cfg, "bad host", "jest nieprawidłowa");
 }
 
 TEST(ftp_refused, server_that_accepts_and_never_answers) {
     ftp_server silent({.silent = true});
     auto cfg = config_for(silent);
     cfg.connect_timeout_s = 1;
-    expect_refusals(cfg, "silent server");
+    expect_refusals(cfg, "silent server", "nie odpowiedział w wyznaczonym czasie");
 }
 
 // A machine where the library cannot be set up.
@@ -383,7 +394,10 @@ TEST(ftp_tls, explicit_tls_when_the_profile_asks_for_it) {
     ftp_server other({.tls = true});
     auto untrusted = cfg;
     untrusted.ca_file = other.ca_file();
-    EXPECT_FALSE(ftp_client(untrusted, note).connection_probe());
+    ftp_client refused(untrusted, note);
+    EXPECT_FALSE(refused.connection_probe());
+    EXPECT_NE(refused.last_failure().cause.find("TLS"), std::string::npos)
+        << refused.last_failure().cause;
     // Plain FTP against this server, which requires TLS, cannot log in.
     auto plain = cfg;
     plain.tls = false;
@@ -395,7 +409,9 @@ TEST(ftp_tls, plain_server_refuses_a_tls_profile) {
     auto cfg = config_for(srv);
     cfg.tls = true;
     recording_notifier note;
-    EXPECT_FALSE(ftp_client(cfg, note).connection_probe());
+    ftp_client ftp(cfg, note);
+    EXPECT_FALSE(ftp.connection_probe());
+    EXPECT_NE(ftp.last_failure().cause.find("TLS"), std::string::npos) << ftp.last_failure().cause;
 }
 
 TEST(ftp_sessions, two_logins_of_one_user_at_once) {

@@ -13,6 +13,7 @@
 namespace orb::transfer {
 namespace {
 
+namespace fs = std::filesystem;
 using test::config_for;
 using test::ftp_server;
 using test::ftp_server_options;
@@ -84,15 +85,30 @@ TEST_P(ftp_scan, lists_matching_files_and_directories_one_level_deep) {
 TEST_P(ftp_scan, missing_folder_or_unmatched_mask_leaves_the_listing_empty) {
     ftp_server srv(options());
     srv.home().write("kat/a.dbf", "x");
+    fs::create_directories(srv.home().path() / "pusty");
+    // A folder the server does not have is a failed listing, never an empty
+    // one; a mask that matches nothing, or an empty folder, is an empty one.
     struct {
         const char* folder;
         const char* mask;
-    } cases[] = {{"no_such_folder/", "*"}, {"kat/", "*.zmp"}, {"kat/a.dbf/", "*"}};
+        bool failed;
+    } cases[] = {{"no_such_folder/", "*", true},
+                 {"kat/a.dbf/", "*", true},
+                 {"kat/", "*.zmp", false},
+                 {"pusty/", "*", false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + c.mask);
         auto dir = TftpDir::make(config_for(srv), c.folder, c.mask);
         ASSERT_NE(dir, nullptr);
         dir->ScanFiles();
-        EXPECT_TRUE(dir->csResult.empty()) << c.folder << c.mask;
+        EXPECT_TRUE(dir->csResult.empty());
+        EXPECT_EQ(dir->failed(), c.failed);
+        if (c.failed) {
+            EXPECT_NE(dir->failure_cause().find(c.folder), std::string::npos)
+                << dir->failure_cause();
+        } else {
+            EXPECT_EQ(dir->failure_cause(), "");
+        }
     }
 }
 
@@ -154,6 +170,18 @@ TEST(ftp_scan_timeout, a_server_that_stops_answering_ends_the_scan_at_once) {
     dir->ScanFiles();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(dir->csResult.empty());
+    EXPECT_TRUE(dir->failed());  // not an empty folder
+    EXPECT_NE(dir->failure_cause().find("przerwane"), std::string::npos) << dir->failure_cause();
+}
+
+TEST(ftp_scan_connect, a_scanner_that_cannot_log_in_says_why) {
+    ftp_server srv;
+    auto cfg = config_for(srv);
+    cfg.password = "zle-haslo";
+    std::string cause;
+    EXPECT_EQ(TftpDir::make(cfg, "", "*", nullptr, &cause), nullptr);
+    EXPECT_NE(cause.find("odrzucił logowanie"), std::string::npos) << cause;
+    EXPECT_EQ(cause.find("zle-haslo"), std::string::npos);
 }
 
 TEST(ftp_scan_log, a_listing_is_logged) {

@@ -1,5 +1,6 @@
 // ftp-del REMOTE: deletes REMOTE (relative to the login folder) on the
-// profile's server. The operation shows nothing; the exit status tells.
+// profile's server. The operation itself shows nothing; a failure is shown
+// here with its cause.
 #include "app/cli/ftp_cli.h"
 #include "app/cli/run.h"
 #include "transfer/ftp_client.h"
@@ -12,7 +13,8 @@ int run_ftp_del(const env& e, const std::vector<std::string>& args) {
     auto ctx = open_run(e, {.need_profile = true});
     if (!ctx) return exit_failed;
     transfer::ftp_client ftp(ftp_config_of(*ctx), *ctx->note, ctx->clock);
-    return ftp.FptDelete(args[0]) ? exit_ok : exit_failed;
+    return ftp_outcome(*ctx, ftp, ftp.FptDelete(args[0]), transfer::title_refused,
+                       "Nie można usunąć pliku " + args[0] + " na serwerze...");
 }
 
 const command reg{"ftp-del", "ftp-del REMOTE", "delete REMOTE on the profile's server",

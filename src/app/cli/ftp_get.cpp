@@ -14,7 +14,8 @@ int run_ftp_get(const env& e, const std::vector<std::string>& args) {
     auto ctx = open_run(e, {.need_profile = true});
     if (!ctx) return exit_failed;
     transfer::ftp_client ftp(ftp_config_of(*ctx), *ctx->note, ctx->clock);
-    return ftp.FtpGet(args[0], args[1], *type) ? exit_ok : exit_failed;
+    return ftp_outcome(*ctx, ftp, ftp.FtpGet(args[0], args[1], *type), transfer::title_refused,
+                       "Nie można pobrać pliku " + args[0] + "...");
 }
 
 const command reg{"ftp-get", "ftp-get REMOTE LOCAL TYPE",

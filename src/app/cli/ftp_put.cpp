@@ -14,7 +14,8 @@ int run_ftp_put(const env& e, const std::vector<std::string>& args) {
     auto ctx = open_run(e, {.need_profile = true});
     if (!ctx) return exit_failed;
     transfer::ftp_client ftp(ftp_config_of(*ctx), *ctx->note, ctx->clock);
-    return ftp.FtpPut(args[0], args[1], *type) ? exit_ok : exit_failed;
+    return ftp_outcome(*ctx, ftp, ftp.FtpPut(args[0], args[1], *type), "Transfer nieudany...",
+                       "Nie można wysłać pliku " + args[0] + " jako " + args[1] + "...");
 }
 
 const command reg{"ftp-put", "ftp-put LOCAL REMOTE TYPE",

@@ -74,6 +74,12 @@ class progress_to_label : public notifier {
                        msg_buttons buttons, int timeout_ms) override {
         return inner_ ? inner_->message(title, text, icon, buttons, timeout_ms) : msg_answer::ok;
     }
+    msg_answer message_detail(const std::string& title, const std::string& text,
+                              const msg_detail& detail, msg_icon icon, msg_buttons buttons,
+                              int timeout_ms) override {
+        return inner_ ? inner_->message_detail(title, text, detail, icon, buttons, timeout_ms)
+                      : msg_answer::ok;
+    }
     void wait(const std::string& text) override {
         if (inner_) inner_->wait(text);
     }

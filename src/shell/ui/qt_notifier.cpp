@@ -120,12 +120,19 @@ QWidget* qt_notifier::window_in_use() const {
 
 msg_answer qt_notifier::message(const std::string& title, const std::string& text, msg_icon icon,
                                 msg_buttons buttons, int timeout_ms) {
+    return message_detail(title, text, msg_detail{}, icon, buttons, timeout_ms);
+}
+
+msg_answer qt_notifier::message_detail(const std::string& title, const std::string& text,
+                                       const msg_detail& detail, msg_icon icon, msg_buttons buttons,
+                                       int timeout_ms) {
     // The box belongs to the window in use: centred on it and modal; the
     // keyboard goes back where it was when the box closes.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(box_icon(icon), display_text(title), display_text(text), box_buttons(buttons),
                     window_in_use());
     box.setObjectName(QStringLiteral("orb_message_box"));
+    if (!detail.text.empty()) box.setDetailedText(display_text(detail.text));
     // Wide enough for its title, which the window frame would cut short.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const int title = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;

@@ -39,6 +39,10 @@ class qt_notifier : public notifier {
 
     msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
                        msg_buttons buttons, int timeout_ms) override;
+    // The detail is the box's detail text, shown on request.
+    msg_answer message_detail(const std::string& title, const std::string& text,
+                              const msg_detail& detail, msg_icon icon, msg_buttons buttons,
+                              int timeout_ms) override;
     void wait(const std::string& text) override;
     void wait_clear() override;
     void status(const std::string& text) override;
