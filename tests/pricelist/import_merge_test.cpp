@@ -165,18 +165,10 @@ TEST_F(import_merge_test, a_letter_that_is_no_format_reports_zero) {
     EXPECT_TRUE(f.rows("CENY_DB").empty());
 }
 
-TEST_F(import_merge_test, a_missing_file_of_a_staged_format_gives_no_records) {
-    for (const char* letter : {"D", "N", "Z", "S", "U"}) {
-        import_folder g;
-        g.set_list(1, letter, "missing.txt");
-        ASSERT_TRUE(g.run()) << letter;
-        EXPECT_EQ(g.closing(), "Pozycji zaktualizowanych: 0") << letter;
-        EXPECT_TRUE(g.sink.reports.empty()) << letter;
-    }
-}
-
-TEST_F(import_merge_test, a_block_format_without_its_file_says_so_and_writes_nothing) {
-    for (const char* letter : {"P", "C", "M"}) {
+TEST_F(import_merge_test, a_format_without_its_file_says_so_and_writes_nothing) {
+    // Staged formats as well as the block ones: a missing source is a
+    // failure, never an import of nothing.
+    for (const char* letter : {"P", "C", "M", "D", "N", "Z", "S", "U", "V", "F"}) {
         import_folder g;
         g.set_list(1, letter, "missing.txt");
         EXPECT_FALSE(g.run()) << letter;
@@ -290,8 +282,9 @@ TEST_F(import_merge_test, ending_mid_file_stops_at_that_record_though_lines_afte
 }
 
 TEST_F(import_merge_test, list_0_runs_the_update_import_and_says_it_is_done_whatever_it_found) {
-    // No update files in the import folder: the update import says so first.
-    ASSERT_TRUE(f.run(0));
+    // No update files in the import folder: the update import says so first,
+    // and the import answers that it read nothing.
+    EXPECT_FALSE(f.run(0));
     const auto msgs = f.note.messages();
     ASSERT_GE(msgs.size(), 2u);
     EXPECT_EQ(msgs.back().title, "Gotowe...");
