@@ -20,7 +20,13 @@ struct cli_result {
     std::string out, err;
 };
 
-inline cli_result run_cli_in(const std::string& cwd, const std::vector<std::string>& args) {
+// How the program is started: as from a shell, or as a scheduled job runs
+// it (through "env -i": no environment at all, in a session of its own
+// without a terminal, standard input /dev/null).
+enum class cli_start { shell, cron };
+
+inline cli_result run_cli_in(const std::string& cwd, const std::vector<std::string>& args,
+                             cli_start how = cli_start::shell) {
     temp_dir io;
     std::string out_path = io.str() + "/out", err_path = io.str() + "/err";
     pid_t pid = fork();
@@ -31,10 +37,21 @@ inline cli_result run_cli_in(const std::string& cwd, const std::vector<std::stri
         dup2(o, 1);
         dup2(e, 2);
         std::vector<char*> argv;
+        if (how == cli_start::cron) {
+            setsid();
+            const int in = open("/dev/null", O_RDONLY);
+            if (in < 0) _exit(126);
+            dup2(in, 0);
+            argv.push_back(const_cast<char*>("env"));
+            argv.push_back(const_cast<char*>("-i"));
+        }
         argv.push_back(const_cast<char*>(ORB_CLI));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(ORB_CLI, argv.data());
+        if (how == cli_start::cron)
+            execv("/usr/bin/env", argv.data());
+        else
+            execv(ORB_CLI, argv.data());
         _exit(127);
     }
     cli_result r;

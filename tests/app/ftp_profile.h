@@ -39,9 +39,9 @@ struct profiled_folders {
         if (v.exit_code != 0) ADD_FAILURE() << "verify failed: " << v.err;
     }
     // The command line run in the start folder on the data folder.
-    cli_result cli(std::vector<std::string> args) const {
+    cli_result cli(std::vector<std::string> args, cli_start how = cli_start::shell) const {
         args.insert(args.begin(), {"--data", data.str()});
-        return run_cli_in(start.str(), args);
+        return run_cli_in(start.str(), args, how);
     }
 };
 
