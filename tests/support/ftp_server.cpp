@@ -24,6 +24,10 @@ ftp_server::ftp_server(ftp_server_options opts) {
         args.push_back("--stall");
         args.push_back(opts.stall_name);
     }
+    if (opts.throttle_down > 0) {
+        args.push_back("--throttle-down");
+        args.push_back(std::to_string(opts.throttle_down));
+    }
     if (opts.throttle > 0) {
         args.push_back("--throttle");
         args.push_back(std::to_string(opts.throttle));

@@ -20,6 +20,7 @@ struct ftp_server_options {
     std::string stall_name;  // a RETR or SIZE of this name never gets an answer
     bool tls = false;        // explicit TLS; ca_file() is the certificate to trust
     int throttle = 0;        // uploads arrive at most this many bytes a second (0 = no limit)
+    int throttle_down = 0;   // downloads leave at most this many bytes a second (0 = no limit)
 };
 
 class ftp_server {

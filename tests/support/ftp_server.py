@@ -9,6 +9,7 @@ Options of the default mode:
   --no-rename the server refuses RNFR (uploads cannot be renamed)
   --stall NAME  a RETR or SIZE of a file called NAME never gets an answer
   --throttle N  data connections receive at most N bytes a second
+  --throttle-down N  data connections send at most N bytes a second
   --tls DIR   explicit TLS with a self-signed certificate for 127.0.0.1,
               written as DIR/cert.pem (the tests trust it as their CA)
 """
@@ -123,11 +124,12 @@ def serve(args):
         Handler.ftp_RETR = ftp_RETR
         Handler.ftp_SIZE = ftp_SIZE
 
-    if args.throttle:
+    if args.throttle or args.throttle_down:
         from pyftpdlib.handlers import ThrottledDTPHandler
 
         class Slow(ThrottledDTPHandler):
             read_limit = args.throttle
+            write_limit = args.throttle_down
 
         Handler.dtp_handler = Slow
 
@@ -153,6 +155,7 @@ def main():
     p.add_argument("--stall")
     p.add_argument("--tls")
     p.add_argument("--throttle", type=int, default=0)
+    p.add_argument("--throttle-down", type=int, default=0)
     args = p.parse_args()
     import logging
     logging.basicConfig(level=logging.CRITICAL)  # keep the test output quiet
