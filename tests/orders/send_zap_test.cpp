@@ -111,18 +111,30 @@ TEST(query_session, a_new_query_waits_for_its_own_answer) {
 }
 
 TEST(query_session, an_unreadable_answer_leaves_the_box_empty) {
+    // A document that is no answer is set aside and named; one without
+    // records is an empty answer.
     struct case_ {
         const char* what;
         const char* doc;
-    } cases[] = {{"not XML", "Odpowiedź bez znaczników"}, {"no records", "<odp/>"}};
+        bool set_aside;
+    } cases[] = {{"not XML", "Odpowiedź bez znaczników", true}, {"no records", "<odp/>", false}};
+    const std::string name = "20120702090000_00000007_000123.ans";
     for (const case_& c : cases) {
+        SCOPED_TRACE(c.what);
         send_folder f;
         query_session q(f.ctx, {7, "X", ""});
         ASSERT_TRUE(q.send());
-        f.server.home().write("kat/000123/20120702090000_00000007_000123.ans", c.doc);
-        EXPECT_EQ(q.poll(), query_session::poll_result::answered) << c.what;
-        EXPECT_EQ(q.answer(), "") << c.what;
-        EXPECT_FALSE(q.polling()) << c.what;
+        f.server.home().write("kat/000123/" + name, c.doc);
+        EXPECT_EQ(q.poll(), query_session::poll_result::answered);
+        EXPECT_EQ(q.answer(), "");
+        EXPECT_FALSE(q.polling());
+        EXPECT_EQ(std::filesystem::exists(f.ctx.sys_dir + "ask_ans/" + name), !c.set_aside);
+        EXPECT_EQ(f.ctx.bad_files,
+                  c.set_aside ? std::vector<std::string>{name} : std::vector<std::string>{});
+        bool named = false;
+        for (const auto& m : f.note.messages())
+            named = named || m.text.find(name) != std::string::npos;
+        EXPECT_EQ(named, c.set_aside);
     }
 }
 

@@ -91,6 +91,29 @@ TEST(qt_notifier, a_box_shows_title_text_and_icon) {
     }
 }
 
+TEST(qt_notifier, the_cause_of_a_message_is_the_boxs_detail_text) {
+    qt_notifier note;
+    struct c {
+        msg_detail detail;
+        const char* shown;  // the box's detail text
+    } cases[] = {
+        {{"ftp", "Serwer 127.0.0.1 odrzucił logowanie."}, "Serwer 127.0.0.1 odrzucił logowanie."},
+        {{}, ""},
+    };
+    for (const auto& x : cases) {
+        QString text, detail;
+        on_box([&](QMessageBox* box) {
+            text = box->text();
+            detail = box->detailedText();
+            box->button(QMessageBox::Ok)->click();
+        });
+        note.message_detail("Nic z tego...", "Nie można nawiązać połączenia z serwerem...",
+                            x.detail, msg_icon::exclamation, msg_buttons::ok, 0);
+        EXPECT_EQ(text, QString::fromUtf8("Nie można nawiązać połączenia z serwerem..."));
+        EXPECT_EQ(detail, QString::fromUtf8(x.shown));
+    }
+}
+
 TEST(qt_notifier, a_box_closes_itself_after_its_time_out) {
     qt_notifier note;
     QElapsedTimer t;
