@@ -4,6 +4,7 @@
 
 #include "shell/app_version.h"
 #include "shell/settings_groups.h"
+#include "shell/work_areas.h"
 #include "store/database.h"
 #include "store/verify.h"
 
@@ -62,7 +63,7 @@ bool save_version(context& ctx) {
 }  // namespace
 
 bool CHECK_SYS(context& ctx) {
-    ctx.areas.close_all();
+    close_work_areas(ctx);
     run_guard guard{ctx, ctx.glob_open};
     ctx.glob_open = "SELECT";
 

@@ -1,6 +1,7 @@
 // CHECK_SYS: the whole structure verification of the data folder. It closes
-// every table, opens the container CEN.db exclusively (creating it, and
-// taking in the dBase files of an older data folder, when it is missing),
+// the open work screen and every table (close_work_areas), opens the
+// container CEN.db exclusively (creating it, and taking in the dBase files of
+// an older data folder, when it is missing),
 // brings every table into line with the catalogue, rebuilds all index tags
 // in up to five passes (another pass only while the error handler flags
 // rep_this) and saves the ver_ group into VERSION.MEM after each pass.

@@ -4,6 +4,7 @@
 // globals.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ struct context : store::store_context {
     // The names of the supplier's files set aside in this run as unreadable
     // (orders/bad_files.h), in order; a transfer reports those of its own.
     std::vector<std::string> bad_files;
+
+    // Set by the desktop program. end_loop ends its event loop at once; the
+    // error handler calls it when it ends the program (the command-line
+    // program leaves it unset and checks ending). close_work_screen closes the
+    // open work screen the way its "Koniec pracy" does, without ending the
+    // program; close_work_areas (shell/work_areas.h) calls it before every
+    // table is closed.
+    std::function<void()> end_loop;
+    std::function<void()> close_work_screen;
 
     // The settings variables of every group (sys_dir, ver_, scr_, akt_u,
     // cen_, wal_, ces_), restored at start-up; save a group with

@@ -248,6 +248,8 @@ error_action error_handler::end_program() {
     // Closed for the program, alive for the operation still on the stack.
     retired_.push_back(std::move(ctx_.areas));
     ctx_.areas = store::session();
+    // The desktop program's loop ends now; the closing follows in finish().
+    if (ctx_.end_loop) ctx_.end_loop();
     return error_action::end;
 }
 

@@ -1,7 +1,7 @@
-// koniec_pracy: "FULL" ends the event loop (sets test_end2 and calls
-// end_loop); with any value the main window's geometry is copied into
+// koniec_pracy: with any value the main window's geometry is copied into
 // scr_h, scr_w, scr_t, scr_l and the scr_ group saved into SCR.MEM of the
-// data folder. A SCR.MEM that cannot be written is reported; the program
+// data folder; then "FULL" ends the event loop (sets test_end2 and calls
+// end_loop). A SCR.MEM that cannot be written is reported; the program
 // still ends.
 #pragma once
 

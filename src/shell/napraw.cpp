@@ -4,6 +4,7 @@
 
 #include "common/codepage.h"
 #include "common/text.h"
+#include "shell/work_areas.h"
 #include "store/repair.h"
 
 namespace orb::shell {
@@ -94,7 +95,7 @@ napraw_result napraw(context& ctx, const std::string& message) {
     res.backup = napraw_backup_name(res.file, seconds_since_midnight(ctx));
 
     open_mode_guard mode(ctx);
-    ctx.areas.close_all();
+    close_work_areas(ctx);
     store::repair_outcome r = store::repair_table(ctx.sys_dir, ctx.glob_sys, table, res.backup);
     res.saved = r.saved;
     res.unreadable = r.unreadable;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "common/atomic_file.h"
 
 namespace orb::shell {
 
@@ -103,14 +102,23 @@ stop_file_state find_stop_file(const std::string& data_dir, const std::string& r
 }
 
 bool write_stop_chars(const std::string& path, std::string_view two) {
+    // Never O_CREAT: a file removed since it was read stays removed.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    auto content = read_file(path);
-    if (!content) return false;
-    std::string bytes = std::move(content.value());
-    if (bytes.size() < two.size()) bytes.resize(two.size(), ' ');
-    bytes.replace(0, two.size(), two);
-    return write_file_atomic(path, bytes, st.st_mode & 07777).ok();
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size_t done = 0;
+    while (ok && done < two.size()) {
+        const ssize_t n = ::pwrite(fd, two.data() + done, two.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    // Flushed at once, so the other copies read the new value.
+    if (ok && ::fdatasync(fd) != 0) ok = false;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace orb::shell

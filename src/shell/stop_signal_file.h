@@ -34,11 +34,14 @@ std::string stop_two_chars(int value);
 stop_file_state find_stop_file(const std::string& data_dir, const std::string& root_dir,
                                const std::string& code);
 
-// Writes `two` over the first two characters of the file at path and keeps
-// the rest (a shorter file grows to two characters). The new content is
-// written through write_file_atomic and keeps the file's permission bits.
-// A file that cannot be read is not written; returns false then, or when
-// the write failed.
+// Writes `two` over the first two characters of the file at path, in place:
+// the file is opened for reading and writing (never created), the two
+// characters are written at its start and flushed; the rest is kept (a
+// shorter file grows to two characters). The file itself is written, not a
+// replacement for it, so a copy that may write the file but not its folder
+// publishes its value, and the file keeps its owner and permissions. A file
+// that cannot be opened, or is not a regular file, is not written; returns
+// false then, or when the write failed.
 bool write_stop_chars(const std::string& path, std::string_view two);
 
 }  // namespace orb::shell

@@ -22,6 +22,11 @@ bool work_screens::focus_open() const {
     return true;
 }
 
+void work_screens::close_open() {
+    if (is_open() && cen_obj_->close) cen_obj_->close();
+    cen_obj_.reset();
+}
+
 bool work_screens::open(context& ctx, char tpc) {
     if (is_open()) return false;
     cen_obj_.reset();

@@ -19,6 +19,9 @@ struct context;
 struct open_screen {
     std::function<bool()> is_open;      // false once the user has closed it
     std::function<void()> focus_close;  // moves the focus to its "Koniec pracy" button
+    // Closes it as its "Koniec pracy" does (its forms first, its tables let
+    // go of), without ending the program.
+    std::function<void()> close;
 };
 
 using screen_opener = std::function<std::optional<open_screen>(context&)>;
@@ -36,8 +39,9 @@ class work_screens {
     bool focus_open() const;
     // Opens the screen of tpc when none is open; true when it opened.
     bool open(context& ctx, char tpc);
-    // Forgets the open screen (the tables were closed under it).
-    void clear() { cen_obj_.reset(); }
+    // Closes the open screen (open_screen::close) and forgets it; nothing
+    // when none is open.
+    void close_open();
 
   private:
     std::map<char, screen_opener> openers_;

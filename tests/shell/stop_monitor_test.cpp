@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/dates.h"
 #include "support/temp_dir.h"
@@ -303,6 +306,71 @@ TEST(stop_monitor_files, check_writes_into_the_file_found) {
     EXPECT_EQ(a.write, std::optional<std::string>("20"));
     EXPECT_EQ(test::temp_dir::read(rp), "20");
     EXPECT_FALSE(std::filesystem::exists(data.path() / "STOP.CEN"));
+}
+
+// Runs fn where the folder's permissions hold: in a child process with the
+// rights of an unprivileged user when the tests run as root (root writes
+// into any folder), in this process otherwise. Answers fn's result.
+bool as_unprivileged(const std::function<bool()>& fn) {
+    if (::geteuid() != 0) return fn();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        ::_exit(fn() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+TEST(stop_monitor_files, a_writable_file_in_a_folder_that_is_not_gets_its_minutes_and_minus_one) {
+    // The usual shared file: anybody may write it, nobody but its owner may
+    // create or rename entries in its folder.
+    test::temp_dir root;
+    const auto data = root.path() / "dane";
+    std::filesystem::create_directory(data);
+    const auto stop = root.write("dane/STOP.CEN", "3");
+    ASSERT_EQ(::chmod(stop.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
+
+    const std::string data_dir = data.string(), stop_path = stop.string();
+    const bool ok = as_unprivileged([&] {
+        stop_monitor m(data_dir, data_dir + "/nie_ma", "CEN");
+        m.check(t0);  // "3": the countdown starts
+        const stop_actions minutes = m.check(add_seconds(t0, 65));
+        const bool published = minutes.write == std::optional<std::string>(" 2") &&
+                               test::temp_dir::read(stop_path) == " 2";
+        const stop_actions last = m.check(add_seconds(t0, 180));
+        return published && last.end && test::temp_dir::read(stop_path) == "-1";
+    });
+    ::chmod(data.c_str(), 0755);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(test::temp_dir::read(stop), "-1");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << "nothing but the file itself";
+}
+
+TEST(stop_monitor_files, a_file_deleted_during_the_countdown_is_not_created_again) {
+    test::temp_dir d;
+    const auto stop = d.write("STOP.CEN", "5");
+    stop_monitor m(d.str(), d.str() + "/nie_ma", "CEN");
+    m.check(t0);
+    // Read in the state it had, deleted before the write the decision asks.
+    const stop_file_state seen = find_stop_file(d.str(), d.str() + "/nie_ma", "CEN");
+    stop_state state = m.state();
+    const stop_actions a = stop_check_decision(state, seen, add_seconds(t0, 65));
+    ASSERT_EQ(a.write, std::optional<std::string>(" 4"));
+    std::filesystem::remove(stop);
+    EXPECT_FALSE(write_stop_chars(seen.path, *a.write));
+    EXPECT_FALSE(std::filesystem::exists(stop));
+    // The next check finds no file: the countdown ends, nothing is written.
+    const stop_actions next = m.check(add_seconds(t0, 70));
+    EXPECT_TRUE(next.clear_wait);
+    EXPECT_FALSE(next.write);
+    EXPECT_FALSE(std::filesystem::exists(stop));
 }
 
 }  // namespace

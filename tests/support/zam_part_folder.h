@@ -23,6 +23,40 @@ namespace orb::test {
 
 using store::access;
 
+// Spoils the type byte of the middle leaf page of a b-tree (a table, or an
+// index "TABLE#tag") in the closed container file of the data folder.
+inline void damage_middle_leaf(const std::string& sys_dir, const std::string& btree) {
+    null_error_sink sink;
+    long long page = 0, page_size = 0;
+    {
+        auto db = store::database::open_container(sys_dir, "CEN", access::shared, false, sink);
+        ASSERT_TRUE(db);
+        std::vector<long long> leaves;
+        bool header = true;
+        ASSERT_TRUE(db->exec_sql("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND "
+                                 "name = '" +
+                                     btree + "' ORDER BY pageno",
+                                 [&](const std::vector<std::string>& r) {
+                                     if (!header) leaves.push_back(std::stoll(r[0]));
+                                     header = false;
+                                 }));
+        ASSERT_GE(leaves.size(), 3u) << btree;
+        page = leaves[leaves.size() / 2];
+        header = true;
+        ASSERT_TRUE(db->exec_sql("PRAGMA page_size", [&](const std::vector<std::string>& r) {
+            if (!header) page_size = std::stoll(r[0]);
+            header = false;
+        }));
+    }
+    // The last connection is closed, so everything is in the main file.
+    std::fstream f(store::database::container_path(sys_dir, "CEN"),
+                   std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(f);
+    f.seekp((page - 1) * page_size);
+    f.put('\0');
+    ASSERT_TRUE(f.good());
+}
+
 struct data_folder {
     test::temp_dir dir;
     std::string sys_dir = dir.str() + "/";
@@ -69,39 +103,8 @@ struct data_folder {
         db->commit();
     }
 
-    // Spoils the type byte of the middle leaf page of a b-tree (a table, or
-    // an index "TABLE#tag") in the closed container file.
-    void damage_middle_leaf(const std::string& btree) {
-        long long page = 0, page_size = 0;
-        {
-            auto db = open();
-            ASSERT_TRUE(db);
-            std::vector<long long> leaves;
-            bool header = true;
-            ASSERT_TRUE(
-                db->exec_sql("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND "
-                             "name = '" +
-                                 btree + "' ORDER BY pageno",
-                             [&](const std::vector<std::string>& r) {
-                                 if (!header) leaves.push_back(std::stoll(r[0]));
-                                 header = false;
-                             }));
-            ASSERT_GE(leaves.size(), 3u) << btree;
-            page = leaves[leaves.size() / 2];
-            header = true;
-            ASSERT_TRUE(db->exec_sql("PRAGMA page_size", [&](const std::vector<std::string>& r) {
-                if (!header) page_size = std::stoll(r[0]);
-                header = false;
-            }));
-        }
-        // The last connection is closed, so everything is in the main file.
-        std::fstream f(store::database::container_path(sys_dir, "CEN"),
-                       std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(f);
-        f.seekp((page - 1) * page_size);
-        f.put('\0');
-        ASSERT_TRUE(f.good());
-    }
+    // Spoils the middle leaf page of a b-tree (damage_middle_leaf above).
+    void damage_middle_leaf(const std::string& btree) { orb::test::damage_middle_leaf(sys_dir, btree); }
 };
 
 // The integrity check's lines joined by ";" ("ok;" for a sound container);

@@ -13,20 +13,23 @@
 
 namespace orb::gui {
 
-orb::shell::shell_forms program_forms() {
+orb::shell::shell_forms program_forms(int monitor_second_ms) {
     using orb::shell::context;
     orb::shell::shell_forms f;
     f.get_sys_dir = [](context& ctx, QWidget* parent) {
         return orb::shell::ui::get_sys_dir(ctx, parent);
     };
     f.ask_pas = [](context& ctx, QWidget* parent) { return orb::shell::ui::ask_pas(ctx, parent); };
-    f.info_prg = [](context& ctx, QWidget* parent) { orb::shell::ui::info_prg(ctx, parent); };
+    f.info_prg = [](context& ctx, QWidget* parent) {
+        return orb::shell::ui::info_prg(ctx, parent);
+    };
     f.com_line = [](context& ctx, QWidget* parent) { orb::shell::ui::com_line(ctx, parent); };
     f.game1 = [](context& ctx, QWidget* parent) { orb::pastimes::game1(parent, *ctx.clock); };
     f.game2 = [](context& ctx, QWidget* parent) { orb::pastimes::game2(parent, *ctx.clock); };
     // The monitor lives as long as the main window, its parent.
-    f.monitor = [](context& ctx, std::function<void()> end_program, QObject* parent) {
-        new orb::shell::stop_sys_timer(ctx, std::move(end_program), parent);
+    f.monitor = [monitor_second_ms](context& ctx, std::function<void()> end_program,
+                                    QObject* parent) {
+        new orb::shell::stop_sys_timer(ctx, std::move(end_program), parent, monitor_second_ms);
     };
     return f;
 }

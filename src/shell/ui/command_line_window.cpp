@@ -3,12 +3,13 @@
 #include "shell/ui/command_line_window.h"
 
 #include "shell/ui/command_line_form.h"
+#include "shell/work_areas.h"
 #include "shell/ui/tak_nie.h"
 
 namespace orb::shell::ui {
 
 void com_line(orb::shell::context& ctx, QWidget* parent) {
-    ctx.areas.close_all();
+    close_work_areas(ctx);
     if (tak_nie("Obsługa wiersza polecenia", ctx.profile.command_password_hash, parent)) {
         command_line_form form(ctx, parent);
         form.exec();

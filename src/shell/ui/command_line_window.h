@@ -1,6 +1,7 @@
 // The command-line window com_line ("Wiersz poleceń", modal).
 //
-// com_line closes every table and container, asks the password prompt
+// com_line closes the open work screen and every table and container
+// (close_work_areas), asks the password prompt
 // tak_nie ("Obsługa wiersza polecenia") against the profile's command-line
 // password hash, and without access returns at once. With access it shows
 // the window: a command field with the history as its drop-down list, the

@@ -5,9 +5,10 @@
 
 namespace orb::shell::ui {
 
-void info_prg(orb::shell::context& ctx, QWidget* parent) {
+bool info_prg(orb::shell::context& ctx, QWidget* parent) {
     info_window w(ctx, "OBSŁUGA CENNIKÓW DOSTAWCÓW", parent);
     w.exec();
+    return w.ends_program();
 }
 
 }  // namespace orb::shell::ui

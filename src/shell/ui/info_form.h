@@ -6,9 +6,9 @@
 //
 // "Wystarczy, wróć do programu" closes it. "zmień" opens get_sys_dir with no
 // folder (editable); then, whether a folder was confirmed or not, it saves
-// the sys_dir group into ORB_CEN.MEM in the start folder, closes the window
-// and sets ctx.ending: the caller ends the event loop and the program, and
-// the new data folder takes effect at the next start.
+// the sys_dir group into ORB_CEN.MEM in the start folder and closes the
+// window, and info_prg answers true: the caller ends the program (a planned
+// end), and the new data folder takes effect at the next start.
 #pragma once
 
 #include "shell/context.h"
@@ -17,6 +17,6 @@ class QWidget;
 
 namespace orb::shell::ui {
 
-void info_prg(orb::shell::context& ctx, QWidget* parent);
+bool info_prg(orb::shell::context& ctx, QWidget* parent);
 
 }  // namespace orb::shell::ui

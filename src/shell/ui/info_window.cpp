@@ -113,7 +113,7 @@ void info_window::zmien() {
     if (!st && ctx_.note)
         ctx_.note->message("Nic z tego...", st.message(), msg_icon::exclamation, msg_buttons::ok,
                            4000);
-    ctx_.ending = true;
+    ends_program_ = true;
     accept();
 }
 

@@ -24,6 +24,8 @@ class info_window : public maly_form {
 
     // "zmień".
     void zmien();
+    // True once "zmień" was pressed: the program is to end.
+    bool ends_program() const { return ends_program_; }
 
     QTimer* close_timer() const { return timer_; }
     QPushButton* bt_wroc() const { return bt_wroc_; }
@@ -37,6 +39,7 @@ class info_window : public maly_form {
     QTimer* timer_;
     QPushButton* bt_wroc_;
     QPushButton* bt_zmien_;
+    bool ends_program_ = false;
 };
 
 // The three contact lines of the "AUTOR" block.

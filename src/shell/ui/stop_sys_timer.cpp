@@ -5,16 +5,18 @@
 namespace orb::shell {
 
 stop_sys_timer::stop_sys_timer(orb::shell::context& ctx, std::function<void()> end_program,
-                               QObject* parent)
-    : stop_sys_timer(ctx, std::move(end_program), ctx.sys_dir, "/", parent) {}
+                               QObject* parent, int second_ms)
+    : stop_sys_timer(ctx, std::move(end_program), ctx.sys_dir, "/", parent, second_ms) {}
 
 stop_sys_timer::stop_sys_timer(orb::shell::context& ctx, std::function<void()> end_program,
-                               std::string data_dir, std::string root_dir, QObject* parent)
+                               std::string data_dir, std::string root_dir, QObject* parent,
+                               int second_ms)
     : QObject(parent),
       ctx_(ctx),
       end_program_(std::move(end_program)),
       monitor_(std::move(data_dir), std::move(root_dir), ctx.glob_sys),
-      timer_(this) {
+      timer_(this),
+      second_ms_(second_ms > 0 ? second_ms : 1000) {
     connect(&timer_, &QTimer::timeout, this, &stop_sys_timer::check);
     start_check();
 }
@@ -33,7 +35,7 @@ void stop_sys_timer::start_check() {
         });
         return;
     }
-    timer_.start(stop_idle_interval_s * 1000);
+    timer_.start(stop_idle_interval_s * second_ms_);
 }
 
 void stop_sys_timer::check() {
@@ -54,7 +56,7 @@ void stop_sys_timer::apply(const stop_actions& a) {
         close_and_end(a.title);
         return;
     }
-    if (timer_.interval() != a.interval_s * 1000) timer_.start(a.interval_s * 1000);
+    if (timer_.interval() != a.interval_s * second_ms_) timer_.start(a.interval_s * second_ms_);
 }
 
 void stop_sys_timer::close_and_end(const std::optional<std::string>& title) {

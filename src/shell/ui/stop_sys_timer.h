@@ -27,18 +27,22 @@ class stop_sys_timer : public QObject {
     Q_OBJECT
 public:
     // Watches STOP.CEN (the system code of ctx.glob_sys) in ctx.sys_dir,
-    // then in the root folder "/".
-    stop_sys_timer(orb::shell::context& ctx, std::function<void()> end_program, QObject* parent);
+    // then in the root folder "/". second_ms is the length of the timer's
+    // second (1000; a process test whose clock runs faster shortens it).
+    stop_sys_timer(orb::shell::context& ctx, std::function<void()> end_program, QObject* parent,
+                   int second_ms = 1000);
     // The same with both folders given (tests use temporary ones); each
     // folder name may end with "/" or not.
     stop_sys_timer(orb::shell::context& ctx, std::function<void()> end_program,
-                   std::string data_dir, std::string root_dir, QObject* parent);
+                   std::string data_dir, std::string root_dir, QObject* parent,
+                   int second_ms = 1000);
 
     // One check, as the timer runs it; public so that tests drive the
     // protocol with a fixed clock instead of waiting.
     void check();
 
-    // The timer's interval now (30000 or 5000 ms) and whether it runs.
+    // The timer's interval now (30000 or 5000 ms with 1000 ms seconds) and
+    // whether it runs.
     int interval_ms() const { return timer_.interval(); }
     bool running() const { return timer_.isActive(); }
     // True once the monitor decided to end the program.
@@ -54,6 +58,7 @@ private:
     std::function<void()> end_program_;
     stop_monitor monitor_;
     QTimer timer_;
+    int second_ms_;
     bool closed_ = false;
     bool wait_shown_ = false;
 };

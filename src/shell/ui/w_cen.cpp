@@ -45,10 +45,9 @@ void show_splash(QWidget* owner) {
 shell_app::shell_app(shell_options o) : opts_(std::move(o)) {}
 
 shell_app::~shell_app() {
-    // The handler's last work may still show messages: it goes first, while
-    // the notifier and the windows exist.
-    if (auto* h = dynamic_cast<error_handler*>(ctx_.own_errors.get())) h->finish();
-    ctx_.areas.close_all();
+    close_run();
+    ctx_.end_loop = nullptr;
+    ctx_.close_work_screen = nullptr;
     window_.reset();
 }
 
@@ -70,6 +69,8 @@ bool shell_app::start() {
     ctx_.clock = ctx_.own_clock.get();
     ctx_.own_errors = std::make_unique<error_handler>(ctx_);
     ctx_.errors = ctx_.own_errors.get();
+    ctx_.end_loop = [this] { end_program(end_kind::failed); };
+    ctx_.close_work_screen = [this] { screens_.close_open(); };
     all_sets(ctx_);
 
     // The window exists from the start (the messages of the start-up belong
@@ -84,7 +85,8 @@ bool shell_app::start() {
         [this](char tpc) { choose(tpc); },
         [this] { end_now(); },
         [this] {
-            if (opts_.forms.info_prg) opts_.forms.info_prg(ctx_, window_.get());
+            if (opts_.forms.info_prg && opts_.forms.info_prg(ctx_, window_.get()))
+                end_program(end_kind::planned);
             after_action();
         },
         [this] {
@@ -128,27 +130,21 @@ bool shell_app::start() {
     window_->set_clock([this] { return clock_text(*ctx_.clock); });
     window_->show();
 
-    // The run ends as soon as the error handler decides so, wherever it was
-    // called from.
-    auto* watch = new QTimer(window_.get());
-    QObject::connect(watch, &QTimer::timeout, window_.get(), [this] { after_action(); });
-    watch->start(250);
-
     if (opts_.forms.monitor)
         opts_.forms.monitor(
-            ctx_, [this] { end_now(); }, window_.get());
+            ctx_, [this] { end_program(end_kind::planned); }, window_.get());
     return true;
 }
 
 int shell_app::exec() {
     QApplication::setQuitOnLastWindowClosed(false);
-    while (!test_end2_ && !ctx_.ending) QApplication::exec();
-    if (!finished_) {
-        finished_ = true;
-        if (auto* h = dynamic_cast<error_handler*>(ctx_.own_errors.get())) h->finish();
-        ctx_.areas.close_all();
+    while (!test_end2_ && !ctx_.ending) {
+        in_loop_ = true;
+        QApplication::exec();
+        in_loop_ = false;
     }
-    return 0;
+    close_run();
+    return exit_status();
 }
 
 void shell_app::work_ended() {
@@ -158,8 +154,36 @@ void shell_app::work_ended() {
     after_action();
 }
 
+int shell_app::exit_status() const {
+    return failed_ || ctx_.ending ? 1 : 0;
+}
+
+void shell_app::end_program(end_kind how) {
+    if (!test_end2_) {
+        test_end2_ = true;
+        failed_ = how == end_kind::failed;
+    }
+    // exit(), not quit(): quit() asks every window to close first and gives
+    // up when one refuses (the main window always does). Outside the loop
+    // there is nothing to end, and exit() would only make the next nested
+    // loop of this thread return at once.
+    if (in_loop_) QCoreApplication::exit(exit_status());
+}
+
+void shell_app::close_run() {
+    if (closed_) return;
+    closed_ = true;
+    // The screen first, so that no window keeps a table released below.
+    screens_.close_open();
+    // The handler's last work may still show messages: it goes before the
+    // tables close, while the notifier and the windows exist.
+    if (auto* h = dynamic_cast<error_handler*>(ctx_.own_errors.get())) h->finish();
+    ctx_.areas.close_all();
+}
+
+// Code that set ctx.ending without the handler (it answers end) still ends.
 void shell_app::after_action() {
-    if (ctx_.ending && !test_end2_) end_now();
+    if (ctx_.ending) end_program(end_kind::failed);
 }
 
 void shell_app::choose(char tpc) {
@@ -167,19 +191,20 @@ void shell_app::choose(char tpc) {
     hooks.ask_pas = [this](context& c) {
         return opts_.forms.ask_pas && opts_.forms.ask_pas(c, window_.get());
     };
-    hooks.quit = [this] { end_now(); };
+    hooks.quit = [this] { end_program(end_kind::failed); };
     main_cen(ctx_, screens_, std::string_view(&tpc, 1), hooks);
     work_ended();
 }
 
 void shell_app::end_now() {
-    test_end2_ = true;
-    QCoreApplication::quit();
+    end_program(end_kind::planned);
 }
 
 void shell_app::end_full() {
-    koniec_pracy(ctx_, "FULL", window_->geometry_now(), test_end2_,
-                 [] { QCoreApplication::quit(); });
+    if (test_end2_) return;  // the geometry is saved once, by the end that runs
+    bool ending = false;
+    koniec_pracy(ctx_, "FULL", window_->geometry_now(), ending,
+                 [this] { end_program(end_kind::planned); });
 }
 
 int w_cen(shell_options o, const std::function<void(shell_app&)>& register_screens) {

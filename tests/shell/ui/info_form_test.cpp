@@ -60,7 +60,7 @@ TEST_F(info_form, closes_by_itself_after_ten_seconds) {
         EXPECT_EQ(w->close_timer()->interval(), 10000);
         QTest::mouseClick(w->bt_wroc(), Qt::LeftButton);
     });
-    info_prg(ctx, nullptr);
+    EXPECT_FALSE(info_prg(ctx, nullptr));
     EXPECT_FALSE(ctx.ending);
 
     // Nothing pressed: the window closes when its time is up.
@@ -70,7 +70,7 @@ TEST_F(info_form, closes_by_itself_after_ten_seconds) {
     w.exec();
     EXPECT_GE(t.elapsed(), 150);
     EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_FALSE(ctx.ending);
+    EXPECT_FALSE(w.ends_program());
 }
 
 TEST_F(info_form, zmien_saves_the_new_folder_and_ends_the_program) {
@@ -84,9 +84,9 @@ TEST_F(info_form, zmien_saves_the_new_folder_and_ends_the_program) {
     });
     QElapsedTimer t;
     t.start();
-    info_prg(ctx, nullptr);
-    EXPECT_LT(t.elapsed(), 9000);  // closed by "zmień", not by its timer
-    EXPECT_TRUE(ctx.ending);
+    EXPECT_TRUE(info_prg(ctx, nullptr));  // the program is to end
+    EXPECT_LT(t.elapsed(), 9000);         // closed by "zmień", not by its timer
+    EXPECT_FALSE(ctx.ending) << "a planned end, not the error handler's";
     settings_store back;
     ASSERT_TRUE(back.restore((start.path() / "ORB_CEN.MEM").string()));
     EXPECT_EQ(back.text("sys_dir"), "/srv/nowe_dane");
@@ -98,8 +98,7 @@ TEST_F(info_form, zmien_cancelled_still_ends_the_program_with_the_folder_unchang
         [](info_window* w) { QTest::mouseClick(w->bt_zmien(), Qt::LeftButton); });
     test::on_modal<sys_dir_dialog>(
         [](sys_dir_dialog* f) { QTest::mouseClick(f->bt_rezygnacja(), Qt::LeftButton); });
-    info_prg(ctx, nullptr);
-    EXPECT_TRUE(ctx.ending);
+    EXPECT_TRUE(info_prg(ctx, nullptr));
     settings_store back;
     ASSERT_TRUE(back.restore((start.path() / "ORB_CEN.MEM").string()));
     EXPECT_EQ(back.text("sys_dir"), "/Srv/Dane_CEN");

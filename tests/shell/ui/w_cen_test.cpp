@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 
 #include "shell/check_sys.h"
 #include "shell/settings_groups.h"
@@ -221,12 +226,49 @@ TEST(w_cen, one_work_screen_at_a_time) {
     EXPECT_TRUE(env.note.messages().empty());
 }
 
-TEST(w_cen, the_two_ends_of_the_menu) {
+// Runs the app's event loop with `script` posted into it and answers what
+// exec() answered and how long the loop ran; a loop that does not end within
+// 10 seconds fails the test and is stopped.
+struct loop_run {
+    int status = -1;
+    qint64 ms = 0;
+    bool stopped = false;
+};
+loop_run run_loop(shell_app& app, const std::function<void()>& script) {
+    loop_run r;
+    QTimer::singleShot(0, script);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        r.stopped = true;
+        app.end_program(shell_app::end_kind::failed);
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(10000);
+    QElapsedTimer t;
+    t.start();
+    r.status = app.exec();
+    r.ms = t.elapsed();
+    EXPECT_FALSE(r.stopped) << "the event loop did not end";
+    return r;
+}
+
+// Presses a pad's key in the main window, then an item's key in its pop-up.
+void menu_keys(main_window* w, Qt::Key pad, Qt::Key item_key) {
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, pad, Qt::AltModifier);
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()); }, 2000));
+    QTest::keyClick(popup, item_key, Qt::AltModifier);
+}
+
+TEST(w_cen, the_two_ends_of_the_menu_end_the_running_loop) {
     struct c {
         const char* name;
-        bool full;  // Koniec, "Zakończenie pracy programu"; else Program, "Zakończenie pracy"
+        Qt::Key pad;  // Koniec (Alt+K), "Zakończenie pracy programu"; Program (Alt+S) "Zakończenie pracy"
         bool saves;
-    } cases[] = {{"koniec full", true, true}, {"at once", false, false}};
+    } cases[] = {{"koniec full", Qt::Key_K, true}, {"at once", Qt::Key_S, false}};
     for (const auto& x : cases) {
         SCOPED_TRACE(x.name);
         gui_env env;
@@ -235,11 +277,11 @@ TEST(w_cen, the_two_ends_of_the_menu) {
         shell_app app(env.options());
         ASSERT_TRUE(app.start());
         app.window()->apply_geometry(window_geometry{150, 60, 40, 600});
-        QApplication::processEvents();
-        QAction* a = x.full ? app.window()->pad_end()->actions()[0]
-                            : app.window()->pad_program()->actions()[4];
-        a->trigger();
+        const loop_run r =
+            run_loop(app, [&] { menu_keys(app.window(), x.pad, Qt::Key_Z); });
+        EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(app.ended());
+        EXPECT_TRUE(app.window()->isVisible()) << "ended without asking the window to close";
         EXPECT_EQ(fs::exists(data / "SCR.MEM"), x.saves);
         if (x.saves) {
             settings_store s;
@@ -249,18 +291,74 @@ TEST(w_cen, the_two_ends_of_the_menu) {
             EXPECT_EQ(s.number("scr_h"), 40);
             EXPECT_EQ(s.number("scr_w"), 600);
         }
-        EXPECT_EQ(app.exec(), 0);
+        // The closing steps ran once: a second end changes nothing.
+        fs::remove(data / "SCR.MEM");
+        app.end_full();
+        EXPECT_FALSE(fs::exists(data / "SCR.MEM"));
+        EXPECT_EQ(app.exit_status(), 0);
     }
 }
 
-TEST(w_cen, the_run_ends_when_the_error_handler_ends_it) {
+// A work screen whose "Koniec pracy" ends the program as the real screens'
+// do, and whose close handler refuses, as a window may.
+struct refusing_screen : QWidget {
+    bool closing_refused = false;
+    void closeEvent(QCloseEvent* e) override {
+        closing_refused = true;
+        e->ignore();
+    }
+};
+
+TEST(w_cen, the_ends_inside_the_running_loop_and_their_status) {
+    struct c {
+        const char* name;
+        std::function<void(shell_app&)> end;
+        int status;
+    } cases[] = {
+        {"the screen's Koniec pracy", [](shell_app& a) { a.end_now(); }, 0},
+        {"a planned end", [](shell_app& a) { a.end_program(shell_app::end_kind::planned); }, 0},
+        {"a failed login", [](shell_app& a) { a.end_program(shell_app::end_kind::failed); }, 1},
+        // The handler's general message answered Cancel.
+        {"the error handler",
+         [](shell_app& a) {
+             a.ctx().errors->report({4242, "awaria", "test", "w_cen_test", 1});
+         },
+         1},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.name);
+        gui_env env;
+        env.data_folder(100, 20, 50, 750);
+        shell_app app(env.options());
+        ASSERT_TRUE(app.start());
+        env.note.answer(msg_answer::cancel);
+        refusing_screen screen;
+        screen.show();
+        // From inside a modal form's own loop, as a timer or a button does.
+        QDialog form(&screen);
+        const loop_run r = run_loop(app, [&] {
+            QTimer::singleShot(50, [&] { x.end(app); });
+            form.exec();
+        });
+        EXPECT_EQ(r.status, x.status);
+        EXPECT_LT(r.ms, 5000);
+        EXPECT_TRUE(app.ended());
+    }
+}
+
+TEST(w_cen, an_end_before_the_loop_keeps_it_from_running) {
     gui_env env;
     env.data_folder(100, 20, 50, 750);
     shell_app app(env.options());
     ASSERT_TRUE(app.start());
-    app.ctx().ending = true;  // as the handler does on a damaged table
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.ended(); }, 2000));
-    EXPECT_EQ(app.exec(), 0);
+    app.end_now();
+    const loop_run r = run_loop(app, [] {});
+    EXPECT_EQ(r.status, 0);
+    // A nested loop after it still runs: nothing was left ending the loops.
+    bool ran = false;
+    QTimer::singleShot(10, [&] { ran = true; });
+    QTest::qWait(50);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
