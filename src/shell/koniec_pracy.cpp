@@ -13,8 +13,8 @@ void koniec_pracy(context& ctx, std::string_view tp_e, const window_geometry& no
     if (!ctx.sys_dir.empty()) {
         status st = save_group_of(ctx.settings, "scr_h", ctx.cur_dir, ctx.sys_dir);
         if (!st) {
-            ctx.note->message("Nic z tego...", st.message(), msg_icon::exclamation,
-                              msg_buttons::ok, 4000);
+            ctx.note->message("Nic z tego...", st.message(), msg_icon::exclamation, msg_buttons::ok,
+                              4000);
         }
     }
     if (tp_e == "FULL") {

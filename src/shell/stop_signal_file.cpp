@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-
 namespace orb::shell {
 
 namespace {
@@ -109,11 +108,13 @@ bool write_stop_chars(const std::string& path, std::string_view two) {
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     size_t done = 0;
     while (ok && done < two.size()) {
-        const ssize_t n = ::pwrite(fd, two.data() + done, two.size() - done,
-                                   static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(fd, two.data() + done, two.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     // Flushed at once, so the other copies read the new value.
     if (ok && ::fdatasync(fd) != 0) ok = false;

@@ -24,7 +24,7 @@ bool work_screens::focus_open() const {
 
 void work_screens::close_open() {
     if (is_open() && cen_obj_->close) cen_obj_->close();
-    cen_obj_.reset();
+    if (!is_open()) cen_obj_.reset();
 }
 
 bool work_screens::open(context& ctx, char tpc) {

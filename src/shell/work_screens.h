@@ -39,8 +39,8 @@ class work_screens {
     bool focus_open() const;
     // Opens the screen of tpc when none is open; true when it opened.
     bool open(context& ctx, char tpc);
-    // Closes the open screen (open_screen::close) and forgets it; nothing
-    // when none is open.
+    // Closes the open screen (open_screen::close) and forgets it once it is
+    // closed; nothing when none is open.
     void close_open();
 
   private:

@@ -75,8 +75,7 @@ TEST(gui_end, every_road_of_the_menu_and_the_forms_ends_the_process) {
          // A second choice of the screen moves the focus to its "Koniec pracy".
          LOGIN_ADM " @main Alt+S Alt+S ~300 Space", 0,
          [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "SCR.MEM")) << "not saved"; }},
-        {"zmień of the information form",
-         "@main Alt+N Alt+I ?... Tab Space ?Parametry Escape", 0,
+        {"zmień of the information form", "@main Alt+N Alt+I ?... Tab Space ?Parametry Escape", 0,
          [](const fs::path& d) {
              // Cancelled: ORB_CEN.MEM still names this folder.
              EXPECT_NE(temp_dir::read(d / "ORB_CEN.MEM").find(d.string()), std::string::npos);
@@ -103,17 +102,18 @@ TEST(gui_end, a_damaged_table_is_repaired_and_the_process_ends_after_the_closing
     // middle: the search for a middle code meets the damage.
     temp_dir dir;
     make_start_folder(dir.str(), true);
-    const cli_result fill = run_cli_in(
-        dir.str(), {"--data", dir.str(), "sql",
-                    "INSERT INTO CENY_XX (KOD_PROD, NAZWA, CENA, INDEKS) WITH RECURSIVE "
-                    "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                    "SELECT printf('K%05d', i), 'Część ' || i, i, i FROM n"});
+    const cli_result fill =
+        run_cli_in(dir.str(), {"--data", dir.str(), "sql",
+                               "INSERT INTO CENY_XX (KOD_PROD, NAZWA, CENA, INDEKS) WITH RECURSIVE "
+                               "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                               "SELECT printf('K%05d', i), 'Część ' || i, i, i FROM n"});
     ASSERT_EQ(fill.exit_code, 0) << fill.err;
     damage_middle_leaf(dir.str() + "/", "CENY_XX#ceny_xx1");
 
-    gui_process gui(dir.str(), {},
-                    {{"ORB_TEST_KEYS", LOGIN_ADM " @cen_zew =K00500 "
-                                                 "?Wymagany Return ?Gotowe Return ?Zamykanie Return"}});
+    gui_process gui(
+        dir.str(), {},
+        {{"ORB_TEST_KEYS", LOGIN_ADM " @cen_zew =K00500 "
+                                     "?Wymagany Return ?Gotowe Return ?Zamykanie Return"}});
     ASSERT_TRUE(gui.ends_within(end_limit_ms)) << "still running";
     EXPECT_EQ(gui.status, 1);
     std::printf("  repair: %.1f s\n", gui.seconds);
@@ -122,8 +122,8 @@ TEST(gui_end, a_damaged_table_is_repaired_and_the_process_ends_after_the_closing
     const cli_result t = run_cli_in(dir.str(), {"--data", dir.str(), "tables"});
     EXPECT_NE(t.out.find("CENY_XX_"), std::string::npos) << t.out << t.err;
     null_error_sink sink;
-    auto db = store::database::open_container(dir.str() + "/", "CEN", store::access::shared, false,
-                                              sink);
+    auto db =
+        store::database::open_container(dir.str() + "/", "CEN", store::access::shared, false, sink);
     ASSERT_TRUE(db);
     EXPECT_EQ(integrity(*db), "ok;");
 }

@@ -22,7 +22,7 @@ namespace orb::test {
 
 struct gui_process {
     pid_t pid = -1;
-    int status = -1;  // the exit status once it ended by itself
+    int status = -1;     // the exit status once it ended by itself
     double seconds = 0;  // how long it ran, once it ended
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
@@ -56,8 +56,8 @@ struct gui_process {
         const pid_t r = waitpid(pid, &st, WNOHANG);
         if (r == 0) return true;
         if (r == pid) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                          .count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
         }
         pid = -1;

@@ -33,13 +33,14 @@ inline void damage_middle_leaf(const std::string& sys_dir, const std::string& bt
         ASSERT_TRUE(db);
         std::vector<long long> leaves;
         bool header = true;
-        ASSERT_TRUE(db->exec_sql("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND "
-                                 "name = '" +
-                                     btree + "' ORDER BY pageno",
-                                 [&](const std::vector<std::string>& r) {
-                                     if (!header) leaves.push_back(std::stoll(r[0]));
-                                     header = false;
-                                 }));
+        ASSERT_TRUE(
+            db->exec_sql("SELECT pageno FROM dbstat WHERE pagetype = 'leaf' AND "
+                         "name = '" +
+                             btree + "' ORDER BY pageno",
+                         [&](const std::vector<std::string>& r) {
+                             if (!header) leaves.push_back(std::stoll(r[0]));
+                             header = false;
+                         }));
         ASSERT_GE(leaves.size(), 3u) << btree;
         page = leaves[leaves.size() / 2];
         header = true;
@@ -104,7 +105,9 @@ struct data_folder {
     }
 
     // Spoils the middle leaf page of a b-tree (damage_middle_leaf above).
-    void damage_middle_leaf(const std::string& btree) { orb::test::damage_middle_leaf(sys_dir, btree); }
+    void damage_middle_leaf(const std::string& btree) {
+        orb::test::damage_middle_leaf(sys_dir, btree);
+    }
 };
 
 // The integrity check's lines joined by ";" ("ok;" for a sound container);

@@ -45,7 +45,8 @@ class scaled_clock : public clock_source {
 
 // The top-level window of that object name ("main": the main window).
 QWidget* window_named(const QString& name) {
-    const QString wanted = name == QStringLiteral("main") ? QStringLiteral("orb_main_window") : name;
+    const QString wanted =
+        name == QStringLiteral("main") ? QStringLiteral("orb_main_window") : name;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == wanted && w->isVisible()) return w;
     return nullptr;
@@ -95,7 +96,8 @@ void play(const QString& token) {
 
 test_hooks read_test_hooks() {
     test_hooks h;
-    if (const char* s = std::getenv("ORB_TEST_TIME_SCALE")) h.time_scale = std::max(1, std::atoi(s));
+    if (const char* s = std::getenv("ORB_TEST_TIME_SCALE"))
+        h.time_scale = std::max(1, std::atoi(s));
     if (const char* k = std::getenv("ORB_TEST_KEYS")) h.keys = k;
     return h;
 }

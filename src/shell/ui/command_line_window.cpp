@@ -3,8 +3,8 @@
 #include "shell/ui/command_line_window.h"
 
 #include "shell/ui/command_line_form.h"
-#include "shell/work_areas.h"
 #include "shell/ui/tak_nie.h"
+#include "shell/work_areas.h"
 
 namespace orb::shell::ui {
 

@@ -25,7 +25,7 @@ namespace orb::shell {
 
 class stop_sys_timer : public QObject {
     Q_OBJECT
-public:
+  public:
     // Watches STOP.CEN (the system code of ctx.glob_sys) in ctx.sys_dir,
     // then in the root folder "/". second_ms is the length of the timer's
     // second (1000; a process test whose clock runs faster shortens it).
@@ -49,7 +49,7 @@ public:
     bool closed() const { return closed_; }
     const stop_monitor& monitor() const { return monitor_; }
 
-private:
+  private:
     void start_check();
     void apply(const stop_actions& a);
     void close_and_end(const std::optional<std::string>& title);

@@ -266,7 +266,8 @@ void menu_keys(main_window* w, Qt::Key pad, Qt::Key item_key) {
 TEST(w_cen, the_two_ends_of_the_menu_end_the_running_loop) {
     struct c {
         const char* name;
-        Qt::Key pad;  // Koniec (Alt+K), "Zakończenie pracy programu"; Program (Alt+S) "Zakończenie pracy"
+        Qt::Key pad;  // Koniec (Alt+K), "Zakończenie pracy programu"; Program (Alt+S) "Zakończenie
+                      // pracy"
         bool saves;
     } cases[] = {{"koniec full", Qt::Key_K, true}, {"at once", Qt::Key_S, false}};
     for (const auto& x : cases) {
@@ -277,8 +278,7 @@ TEST(w_cen, the_two_ends_of_the_menu_end_the_running_loop) {
         shell_app app(env.options());
         ASSERT_TRUE(app.start());
         app.window()->apply_geometry(window_geometry{150, 60, 40, 600});
-        const loop_run r =
-            run_loop(app, [&] { menu_keys(app.window(), x.pad, Qt::Key_Z); });
+        const loop_run r = run_loop(app, [&] { menu_keys(app.window(), x.pad, Qt::Key_Z); });
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(app.ended());
         EXPECT_TRUE(app.window()->isVisible()) << "ended without asking the window to close";
