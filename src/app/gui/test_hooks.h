@@ -20,6 +20,8 @@
 //                          "@cen_zew" the price-list screen). Keys go to
 //                          the open pop-up, else the widget with the focus,
 //                          else the active window, else the main window.
+//   ORB_TEST_KEYS_TRACE=1  each token and the widget it went to, on standard
+//                          error (for writing a script).
 #pragma once
 
 #include <memory>
