@@ -108,8 +108,10 @@ QWidget* qt_notifier::window_in_use() const {
     QWidget* w = QApplication::activeModalWidget();
     if (!w) w = QApplication::activeWindow();
     if (w && w == wait_.data()) w = wait_->parentWidget();  // it sits on the window in use
-    if (w && ((w->windowFlags() & Qt::WindowType_Mask) == Qt::Popup || !w->isVisible()))
-        w = nullptr;
+    // Nor the start-up splash: it deletes itself after a moment, and a box
+    // that is its child would go with it while still open.
+    const Qt::WindowType type = w ? w->windowType() : Qt::Widget;
+    if (w && (type == Qt::Popup || type == Qt::SplashScreen || !w->isVisible())) w = nullptr;
     // Between two boxes the window system may not have given the window
     // back its activation yet: the window the last box belonged to is still
     // the one in use.
