@@ -9,8 +9,8 @@
 
 #include "app/gui/forms.h"
 #include "app/gui/screens.h"
-#include "shell/ui/toolkit_translations.h"
 #include "app/gui/test_hooks.h"
+#include "shell/ui/toolkit_translations.h"
 #include "shell/ui/w_cen.h"
 
 int main(int argc, char** argv) {
