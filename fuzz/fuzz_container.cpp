@@ -3,8 +3,6 @@
 // patches (two bytes of offset, one byte of value) applied to a copy of it.
 // Opening, walking in every order, seeking and counting must never crash or
 // hang; a failure must reach the error sink with a number and a message.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz_temp_dir.h"
 #include "store/database.h"
 #include "store/table.h"
 
@@ -28,9 +27,7 @@ struct checking_sink : orb::error_sink {
 std::string dir, file, sound;
 
 void build_template() {
-    char tmpl[] = "/tmp/orb_fuzz_container_XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    dir = tmpl;
+    dir = orb::fuzz::temp_folder("container");
     file = dir + "/CEN.db";
     checking_sink sink;
     {

@@ -16,6 +16,7 @@ inline constexpr int variable_not_found = 12;   // a field name the table lacks
 inline constexpr int alias_in_use = 24;         // alias name already in use
 inline constexpr int numeric_overflow = 39;     // value does not fit its field
 inline constexpr int memo_invalid = 41;         // memo file missing or invalid
+inline constexpr int disk_full = 56;            // no room left on the disk for a file
 inline constexpr int file_locked = 108;         // lock refused (other user)
 inline constexpr int record_locked = 109;       // record in use by another user
 inline constexpr int exclusive_required = 110;  // pack/zap/... on a shared table

@@ -19,7 +19,7 @@ constexpr errno_row errno_rows[] = {
     {EAGAIN, err::file_locked},      {ENOENT, err::file_not_found}, {ENOTDIR, err::file_not_found},
     {EBUSY, err::file_in_use},       {ETXTBSY, err::file_in_use},   {EACCES, err::access_denied},
     {EPERM, err::access_denied},     {EROFS, err::read_only},       {ENAMETOOLONG, err::bad_path},
-    {EINVAL, err::bad_path},
+    {EINVAL, err::bad_path},         {ENOSPC, err::disk_full},      {EDQUOT, err::disk_full},
 };
 
 }  // namespace

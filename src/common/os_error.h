@@ -9,7 +9,8 @@
 //   EACCES, EPERM                        -> access_denied   1705
 //   EROFS                                -> read_only       1718
 //   ENAMETOOLONG, EINVAL                 -> bad_path         202
-//   anything else (ENOSPC, EEXIST, EIO)  -> cannot_create   1426
+//   ENOSPC, EDQUOT (the disk is full)    -> disk_full         56
+//   anything else (EEXIST, EIO)          -> cannot_create   1426
 #pragma once
 
 #include <system_error>

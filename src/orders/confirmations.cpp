@@ -26,9 +26,6 @@ namespace orb::orders {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The fields of Z_TMP, the cursor a confirmation is read into.
 const std::vector<formats::record_field>& z_tmp_fields() {
     static const std::vector<formats::record_field> f = {
         {"licz_porz", 'N', 6, 0},
@@ -38,6 +35,8 @@ const std::vector<formats::record_field>& z_tmp_fields() {
     };
     return f;
 }
+
+namespace {
 
 std::string stem_of(const std::string& name) {
     const auto dot = name.rfind('.');

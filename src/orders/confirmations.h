@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "formats/record_xml.h"
 #include "shell/context.h"
 
 namespace orb::orders {
@@ -68,6 +69,9 @@ ptz_report get_ptz(shell::context& ctx);
 // into report. false when "import/old" cannot be made or a table cannot be
 // opened.
 bool read_confirmations(shell::context& ctx, ptz_report& report);
+
+// The fields of Z_TMP, the cursor a confirmation file is read into.
+const std::vector<formats::record_field>& z_tmp_fields();
 
 // The local mask of this customer's confirmations.
 std::string zmp_local_mask(const shell::context& ctx);

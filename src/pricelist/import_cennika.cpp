@@ -16,6 +16,7 @@
 #include "pricelist/import_text.h"
 #include "pricelist/read_uzup.h"
 #include "store/access.h"
+#include "store/merge_lock.h"
 
 namespace orb::pricelist {
 
@@ -120,6 +121,20 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
         return true;
     }
 
+    // One import of a list table at a time across every copy, whatever the
+    // format: held from before the staging table to the closing message.
+    store::database* container = store::use_container(ctx, ctx.glob_sys);
+    if (!container) {
+        ctx.note->wait_clear();
+        return false;
+    }
+    ctx.glob_file = std::string(f->table);
+    auto import_lock = store::merge_lock::acquire(*container, f->table);
+    if (!import_lock) {
+        ctx.note->wait_clear();
+        return false;
+    }
+
     std::optional<staging_hold> staging;
     if (!f->staging_table.empty()) {
         staging.emplace(ctx, f->staging_table);
@@ -162,6 +177,10 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
                                           : f->read(file.bytes(), env, merge);
     const bool finished = merge.finish();
     ctx.note->progress("");
+    if (merge.refused()) {
+        ctx.note->wait_clear();
+        return false;
+    }
     if (!r.ok) {
         ctx.note->wait_clear();
         if (ctx.errors)

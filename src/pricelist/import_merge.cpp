@@ -130,15 +130,8 @@ bool import_merge::unit(import_item* item) {
     build_key(key_, item->lookup, f_.key_length);
     switch (merge_->merge(key_, values_, inserted_)) {
         case store::merge_outcome::added:
-            ++added_;
-            ++written_;
-            break;
         case store::merge_outcome::changed:
-            ++changed_;
-            ++written_;
-            break;
         case store::merge_outcome::unchanged:
-            ++written_;
             break;
         case store::merge_outcome::failed:
             if (ending_ && *ending_) stopped_ = true;

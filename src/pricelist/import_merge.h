@@ -37,10 +37,15 @@ class import_merge : public item_sink {
     // Commits what is left; false when the import stopped on a failure.
     bool finish();
 
-    int64_t written() const { return written_; }  // records merged (added, changed or unchanged)
-    int64_t added() const { return added_; }
-    int64_t changed() const { return changed_; }
+    // Records merged (added, changed or unchanged) in the batches that were
+    // committed: what the list holds of this import.
+    int64_t written() const { return merge_ ? merge_->committed().total() : 0; }
+    int64_t added() const { return merge_ ? merge_->committed().added : 0; }
+    int64_t changed() const { return merge_ ? merge_->committed().changed : 0; }
     bool stopped() const { return stopped_; }
+    // The merge could not start (the table is being merged by another copy,
+    // or cannot be read): nothing was written.
+    bool refused() const { return stopped_ && !merge_; }
 
   private:
     bool start(const import_item& first);
@@ -59,7 +64,6 @@ class import_merge : public item_sink {
     size_t total_ = 0;
     bool has_total_ = false;
     size_t units_ = 0;
-    int64_t written_ = 0, added_ = 0, changed_ = 0;
     bool stopped_ = false;
     std::vector<store::value> values_, inserted_;
     std::string key_;

@@ -71,7 +71,13 @@ bool CHECK_SYS(context& ctx) {
     open_watch watch(*ctx.errors);
     const std::string path = store::database::container_path(ctx.sys_dir, ctx.glob_sys);
     std::error_code ec;
-    const bool missing = !fs::exists(path, ec);
+    const bool absent = !fs::exists(path, ec);
+    const bool empty = !absent && fs::file_size(path, ec) == 0 && !ec;
+    const bool missing = absent || empty;
+    if (missing && fs::exists(ctx.sys_dir + "VERSION.MEM", ec) &&
+        ctx.note->message("UWAGA", container_lost_text, msg_icon::exclamation, msg_buttons::yes_no,
+                          0) != msg_answer::yes)
+        return false;
     if (missing) remove_container_files(path);  // leftovers of an earlier container
 
     auto db = store::database::open_container(ctx.sys_dir, ctx.glob_sys, store::access::exclusive,

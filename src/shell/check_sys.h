@@ -6,6 +6,11 @@
 // in up to five passes (another pass only while the error handler flags
 // rep_this) and saves the ver_ group into VERSION.MEM after each pass.
 //
+// When the container is missing or empty (0 bytes) in a folder whose
+// VERSION.MEM shows that it was verified before, the data it held is lost:
+// it warns with container_lost_text and asks (UWAGA, Yes/No) before a new,
+// empty container is made; anything but Yes stops with nothing changed.
+//
 // When another copy of the program holds the container, it says so through
 // the notifier and stops without changing anything. When the old tables
 // cannot be taken into a new container, the new container is removed again,
@@ -23,6 +28,11 @@ namespace orb::shell {
 inline constexpr const char* check_sys_busy_text =
     "Weryfikacja struktury wymaga wyłącznego dostępu do danych, a folder danych jest używany "
     "przez inną kopię programu. Zamknij ją i uruchom weryfikację ponownie.";
+
+inline constexpr const char* container_lost_text =
+    "Brak kontenera danych CEN.db albo plik jest pusty, choć ten folder danych był już "
+    "zweryfikowany (VERSION.MEM): dane tabel mogły zostać utracone. Odtwórz je z kopii "
+    "zapasowej, jeśli ją masz.\n\nCzy utworzyć nowy, pusty kontener danych?";
 
 bool CHECK_SYS(context& ctx);
 

@@ -120,6 +120,14 @@ error_action cannot_create(row_env& r) {
     return error_action::resume;
 }
 
+// The disk has no room for a file: said as such, with the file the report
+// names.
+error_action disk_full(row_env& r) {
+    show(r.ctx, "Są problemy...", "Brak miejsca na dysku...\n" + mask_credentials(r.e.message),
+         msg_icon::exclamation, msg_buttons::ok, notice_ms);
+    return error_action::resume;
+}
+
 error_action read_only(row_env& r) {
     msg_answer a = show(r.ctx, "",
                         "Error number: " + std::to_string(r.e.number) +
@@ -156,6 +164,7 @@ const row rows[] = {
     {{1561, 2066, 1976}, when::glob_err_on, flag_repeat},
     {{err::memo_invalid}, when::always, flag_repeat},
     {{err::cannot_create}, when::always, cannot_create},
+    {{err::disk_full}, when::always, disk_full},
     {{1550, 1552, 1522}, when::always, flag_repeat},
     {{err::file_not_found}, when::always, flag_repeat},
     {{1951}, when::always, silent},

@@ -266,7 +266,8 @@ status save_profile(const std::string& data_dir, const customer_profile& p) {
     // The secret first: a profile never names an FTP password file that is missing.
     status st = write_file_atomic(join(data_dir, profile_ftp_file), dump(secret), 0600);
     if (!st) return st;
-    return write_file_atomic(join(data_dir, profile_file), dump(doc), 0644);
+    // The profile holds the operators' password hashes: owner-only as well.
+    return write_file_atomic(join(data_dir, profile_file), dump(doc), 0600);
 }
 
 result<customer_profile> load_profile(const std::string& data_dir) {

@@ -93,6 +93,7 @@ database* use_container(store_context& ctx, const std::string& container) {
     if (db && db->path() == path) return db;
     ctx.areas.set_container(
         database::open_container(ctx.sys_dir, container, access::shared, false, sink(ctx)));
+    if (database* opened = ctx.areas.container()) opened->set_notifier(ctx.note);
     return ctx.areas.container();
 }
 

@@ -15,6 +15,7 @@
 #include "store/field_codec.h"
 #include "store/key_expr.h"
 #include "store/merge_key_map.h"
+#include "store/merge_lock.h"
 #include "store/table.h"
 #include "store/wal_checkpointer.h"
 
@@ -206,6 +207,8 @@ struct silent_sink : error_sink {
 struct bulk_merge::impl {
     database& db;
     database::impl& d;
+    // No other copy merges into the table while this merge runs.
+    std::unique_ptr<merge_lock> lock;
     merge_spec spec;
     table_def def;
     std::vector<const field_def*> written, inserted;
@@ -231,6 +234,9 @@ struct bulk_merge::impl {
     // A load into an empty table held exclusively: its tag indexes are
     // dropped for the load and built again, sorted, at the end.
     std::unique_ptr<table> held;
+    // The indexes are dropped inside the first batch's transaction, so the
+    // container records their absence together with the first records.
+    bool suspend_pending = false;
     bool indexes_suspended = false;
     bool checks_skipped = false;  // the table's CHECKs are off for the held load
     // Copies the held load's commits into the database file beside it.
@@ -238,6 +244,8 @@ struct bulk_merge::impl {
     size_t in_batch = 0;
     bool in_tx = false;
     bool broken = false;
+    // Outcomes of the open batch, and of the batches committed.
+    merge_counts pending_counts, committed_counts;
 
     impl(database& b) : db(b), d(b.internals()) {}
     ~impl() {
@@ -406,7 +414,53 @@ struct bulk_merge::impl {
         if (!db.begin()) return false;
         in_tx = true;
         in_batch = 0;
+        if (suspend_pending) {
+            suspend_pending = false;
+            indexes_suspended = db.suspend_tag_indexes(def.name);
+            if (!indexes_suspended) {
+                db.rollback();
+                in_tx = false;
+                return false;
+            }
+        }
         return true;
+    }
+
+    void count(merge_outcome o) {
+        switch (o) {
+            case merge_outcome::added:
+                ++pending_counts.added;
+                break;
+            case merge_outcome::changed:
+                ++pending_counts.changed;
+                break;
+            case merge_outcome::unchanged:
+                ++pending_counts.unchanged;
+                break;
+            default:
+                break;
+        }
+        // An unchanged record outside a batch writes nothing: it is as good
+        // as committed.
+        if (!in_tx) settle();
+    }
+
+    // The open batch's outcomes join the committed ones.
+    void settle() {
+        committed_counts.added += pending_counts.added;
+        committed_counts.changed += pending_counts.changed;
+        committed_counts.unchanged += pending_counts.unchanged;
+        pending_counts = {};
+    }
+
+    // Undoes the open batch: none of its records stays half written.
+    void abandon_batch() {
+        pending.clear();
+        pending_list.clear();
+        pending_counts = {};
+        if (!in_tx) return;
+        in_tx = false;
+        db.rollback();
     }
 
     // Writes the collected old values, one statement per run of consecutive
@@ -430,10 +484,21 @@ struct bulk_merge::impl {
     }
 
     bool close_batch() {
-        if (!in_tx) return true;
-        const bool flushed = flush_pending();
+        if (!in_tx) {
+            settle();
+            return true;
+        }
+        if (!flush_pending()) {
+            abandon_batch();
+            return false;
+        }
         in_tx = false;
-        return db.commit() && flushed;
+        if (!db.commit()) {
+            pending_counts = {};
+            return false;
+        }
+        settle();
+        return true;
     }
 
     // Builds the suspended indexes again and lets the table go.
@@ -474,6 +539,10 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
     }
     p->def = *def;
     p->qname = quote_ident(p->def.name);
+    // Before anything of the table is read: the keys read below must be
+    // those no other copy is adding to.
+    p->lock = merge_lock::acquire(db, p->def.name);
+    if (!p->lock) return nullptr;
     if (spec.tag < 1 || static_cast<size_t>(spec.tag) > p->def.tags.size()) {
         p->d.report(err::tag_not_found, p->def.name, file_part::index, "", op, "bulk_merge::start",
                     __LINE__);
@@ -560,19 +629,18 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         error_sink* handler = p->d.errors;
         p->d.errors = &quiet;
         p->held = db.open(p->def.name, access::exclusive);
-        p->indexes_suspended = p->held && db.suspend_tag_indexes(p->def.name);
         p->d.errors = handler;
-        if (!p->indexes_suspended) p->held.reset();
+        p->suspend_pending = p->held != nullptr;
         // Every value the merge writes has passed check() against its field,
         // the same rule as the width CHECKs of the table, which are the
         // costliest part of an insert; a held load skips the second test.
         // Every other write path checks its values itself as well.
-        if (p->indexes_suspended)
+        if (p->held)
             p->checks_skipped = sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr,
                                              nullptr, nullptr) == SQLITE_OK;
         // The load's commits are checkpointed beside it rather than inside
         // every commit (the log kept to about 16 MB of pages).
-        if (p->indexes_suspended) p->checkpointer = wal_checkpointer::start(p->d.db, 4096);
+        if (p->held) p->checkpointer = wal_checkpointer::start(p->d.db, 4096);
     }
     if (p->use_map && live == 0)
         p->map.reserve(static_cast<size_t>(std::clamp<int64_t>(expected, 0, 4'000'000)));
@@ -612,7 +680,10 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
     }
     const double new_old = m.old_into >= 0 ? cells[static_cast<size_t>(m.old_into)].d : 0.0;
     const bool old_same = m.old_into < 0 || (found && found->kept_old == new_old);
-    if (found && found->print == fp.h && old_same) return merge_outcome::unchanged;
+    if (found && found->print == fp.h && old_same) {
+        m.count(merge_outcome::unchanged);
+        return merge_outcome::unchanged;
+    }
     // Only the old value moves (the same file again): one column is written.
     const bool only_old = found && found->print == fp.h;
 
@@ -622,12 +693,14 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
             if (!m.check(*m.inserted[i], inserted[i], extra[i], op)) return merge_outcome::failed;
 
     if (!m.open_batch()) {
+        m.abandon_batch();
         m.broken = true;
         return merge_outcome::ended;
     }
     // A record collected for the deferred old-value write must get it
     // before the record is written in full.
     if (found && !only_old && m.pending.count(found->recno) && !m.flush_pending()) {
+        m.abandon_batch();
         m.broken = true;
         return merge_outcome::ended;
     }
@@ -649,7 +722,7 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
         }
         if (!m.run(st, op)) {
             sqlite3_clear_bindings(st);
-            m.close_batch();
+            m.abandon_batch();
             m.broken = true;
             return merge_outcome::ended;
         }
@@ -671,16 +744,22 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
             m.map.insert(key, known{sqlite3_last_insert_rowid(m.d.db), fp.h, new_old, old_now});
         }
     }
+    const merge_outcome outcome = found ? merge_outcome::changed : merge_outcome::added;
+    m.count(outcome);
     if (++m.in_batch >= m.spec.batch && !m.close_batch()) {
         m.broken = true;
         return merge_outcome::ended;
     }
-    return found ? merge_outcome::changed : merge_outcome::added;
+    return outcome;
 }
 
 bool bulk_merge::finish() {
     const bool committed = impl_->close_batch();
     return impl_->end_load() && committed;
+}
+
+const merge_counts& bulk_merge::committed() const {
+    return impl_->committed_counts;
 }
 
 }  // namespace orb::store

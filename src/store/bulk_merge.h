@@ -2,7 +2,17 @@
 // record updates the first record (in tag order) whose tag key starts with
 // the lookup key, or is appended when there is none. Writes are grouped in
 // transactions of batch records; a committed batch stays written whatever
-// happens later.
+// happens later, a batch that fails is rolled back whole.
+//
+// One merge of a table at a time across every copy of the program
+// (merge_lock.h): start waits a short while for another copy's merge of the
+// table to end and is refused (reported, nullptr) when it does not.
+//
+// A held load (bulk_load below) drops the tag indexes in the transaction of
+// its first batch, which records the suspension in the container, and
+// builds them again at finish in one transaction; a load that is killed in
+// between leaves the suspension recorded, and the next open of the table
+// builds the indexes (database::open).
 //
 // A record whose written fields already hold the values given is not
 // rewritten (it still counts as merged). Values are checked against their
@@ -47,6 +57,12 @@ struct merge_spec {
 
 enum class merge_outcome { added, changed, unchanged, failed, ended };
 
+// Records merged, by outcome.
+struct merge_counts {
+    int64_t added = 0, changed = 0, unchanged = 0;
+    int64_t total() const { return added + changed + unchanged; }
+};
+
 class bulk_merge {
   public:
     // nullptr (reported) when the table or a field is unknown. expected is the
@@ -64,6 +80,10 @@ class bulk_merge {
     // Commits the open batch and rebuilds suspended indexes; false when that
     // failed (reported).
     bool finish();
+    // The records of the batches committed so far: what the table holds of
+    // this merge. A batch that failed (a full disk, a lock) is rolled back
+    // whole and counts nothing.
+    const merge_counts& committed() const;
 
     struct impl;
 

@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -25,6 +26,11 @@ bool valid_name(std::string_view n, size_t max_len) {
     return true;
 }
 
+// Swallows reports while the engine tries something it can do without.
+struct silent_sink : error_sink {
+    error_action report(const error_info&) override { return error_action::resume; }
+};
+
 std::string with_slash(std::string d) {
     if (!d.empty() && d.back() != '/') d += '/';
     return d;
@@ -37,7 +43,9 @@ const char* const registry_sql =
     "NOT NULL, type TEXT NOT NULL, width INTEGER NOT NULL, decimals INTEGER NOT NULL, PRIMARY "
     "KEY(tbl, pos));"
     "CREATE TABLE IF NOT EXISTS _orb_tags(tbl TEXT NOT NULL, pos INTEGER NOT NULL, name TEXT NOT "
-    "NULL, expr TEXT NOT NULL, PRIMARY KEY(tbl, pos));";
+    "NULL, expr TEXT NOT NULL, PRIMARY KEY(tbl, pos));"
+    // Tables whose tag indexes a bulk load has dropped and not built yet.
+    "CREATE TABLE IF NOT EXISTS _orb_suspended(tbl TEXT PRIMARY KEY);";
 
 // The column definition of a field, with the CHECK that guards its width.
 std::string column_sql(const field_def& f) {
@@ -147,7 +155,18 @@ bool database::impl::report(int number, std::string_view table, file_part part,
 bool database::impl::report_sqlite(int rc, std::string_view table, const std::string& operation,
                                    const char* procedure, int line) {
     const char* detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    const int number = error_number_for_sqlite(rc, detail ? detail : "");
+    int number = error_number_for_sqlite(rc, detail ? detail : "");
+    // A write the disk had no room for may also come back as an I/O error.
+    if ((rc & 0xff) == SQLITE_IOERR && db &&
+        error_number_for_errno(sqlite3_system_errno(db)) == err::disk_full)
+        number = err::disk_full;
+    if (number == err::disk_full && !memory()) {
+        // The file that did not fit is the container itself.
+        std::string what = detail ? detail : "";
+        if (!table.empty()) what = "tabela " + upper(table) + (what.empty() ? "" : ": " + what);
+        return report_error(*errors, number, error_message(number, path, what), operation,
+                            procedure, line);
+    }
     file_part part = table.empty() ? file_part::container : file_part::data;
     if (rc == SQLITE_CORRUPT_INDEX && !table.empty()) part = file_part::index;
     return report(number, table, part, detail ? detail : "", operation, procedure, line);
@@ -175,7 +194,9 @@ bool database::impl::lock_table(const std::string& table, access m, table_lock_h
             e = ok ? 0 : EWOULDBLOCK;
         } else {
             out.file = file_lock::try_acquire(lock_dir + table + ".lock", m, &e);
-            ok = out.file != nullptr;
+            // A read-only folder may have no lock file to take: nobody
+            // writes there, so the table is read without one.
+            ok = out.file != nullptr || (read_only && e != EWOULDBLOCK);
         }
         if (ok) {
             out.name = table;
@@ -236,6 +257,43 @@ bool header_ok(const std::string& path, bool& exists) {
     return n == sizeof buf && std::memcmp(buf, "SQLite format 3", 16) == 0 && size >= 512;
 }
 
+// The URI of a file, for opening it read-only or immutable.
+std::string file_uri(const std::string& path, const char* query) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string u = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            u += static_cast<char>(c);
+        } else {
+            u += '%';
+            u += hex[c >> 4];
+            u += hex[c & 15];
+        }
+    }
+    return u + "?" + query;
+}
+
+// Opens a container that cannot be written. A WAL database needs its -shm
+// file, which a read-only folder may lack and cannot get: it is then read
+// as immutable (what the database file holds; a log left beside it by a
+// copy that did not close is not seen). 0 or the SQLite code.
+int open_read_only(database::impl& d) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        int rc =
+            sqlite3_open_v2(file_uri(d.path, query).c_str(), &d.db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        // The first read is what needs the -shm file.
+        if (rc == SQLITE_OK)
+            rc =
+                sqlite3_exec(d.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return SQLITE_OK;
+        sqlite3_close_v2(d.db);
+        d.db = nullptr;
+        if (std::string_view(query) == "immutable=1") return rc;
+    }
+    return SQLITE_CANTOPEN;
+}
+
 bool setup_connection(database::impl& d, const std::string& op) {
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 5000);
@@ -246,7 +304,7 @@ bool setup_connection(database::impl& d, const std::string& op) {
     // The schema read is the cheap check that the file is a sound database.
     if (!d.exec("SELECT count(*) FROM sqlite_master", "", op, "database::open", __LINE__))
         return false;
-    if (!d.memory()) {
+    if (!d.memory() && !d.read_only) {
         if (!d.exec("PRAGMA journal_mode=WAL", "", op, "database::open", __LINE__)) return false;
         if (!d.exec("PRAGMA synchronous=NORMAL", "", op, "database::open", __LINE__)) return false;
     }
@@ -286,9 +344,30 @@ std::unique_ptr<database> database::open_container(const std::string& data_dir,
                 continue;
             return nullptr;
         }
-        if (!exists && !create) {
-            if (fail(err::file_not_found, file_part::container, "")) continue;
+        // An empty file is no container: only a caller that creates one may
+        // take it for a new one.
+        std::error_code size_ec;
+        const bool empty = exists && std::filesystem::file_size(d->path, size_ec) == 0;
+        if ((!exists || empty) && !create) {
+            if (fail(err::file_not_found, file_part::container, empty ? "plik jest pusty" : ""))
+                continue;
             return nullptr;
+        }
+        if (exists && !empty && data_folder_read_only(d->data_dir)) {
+            // Read as it is: no locks can be taken (nobody can write it from
+            // here anyway), nothing is created.
+            d->read_only = true;
+            int e = 0;
+            d->container_lock =
+                file_lock::try_acquire(d->lock_dir + name + ".db.lock", access::shared, &e);
+            const int rc = open_read_only(*d);
+            if (rc != SQLITE_OK) {
+                if (fail(error_number_for_sqlite(rc), file_part::container, sqlite3_errstr(rc)))
+                    continue;
+                return nullptr;
+            }
+            if (!setup_connection(*d, op)) return nullptr;
+            return std::unique_ptr<database>(new database(std::move(d)));
         }
         std::error_code ec;
         std::filesystem::create_directories(d->lock_dir, ec);
@@ -339,6 +418,15 @@ std::unique_ptr<database> database::open_memory(error_sink& errors) {
 
 const std::string& database::path() const {
     return impl_->path;
+}
+bool database::read_only() const {
+    return impl_->read_only;
+}
+
+bool data_folder_read_only(const std::string& dir) {
+    if (dir.empty()) return false;
+    if (::access(dir.c_str(), W_OK) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
 }
 access database::mode() const {
     return impl_->mode;
@@ -726,6 +814,43 @@ bool database::drop_tag(std::string_view table_in, std::string_view tag_in) {
 
 namespace {
 
+// Drops (build false) or builds again (build true) the indexes of a table's
+// tags, and records the change in _orb_suspended, in one savepoint: inside a
+// caller's transaction the change commits with it, otherwise on its own.
+// Shows each tag's sorting text through d.note while it builds.
+bool change_tag_indexes_locked(database::impl& d, const table_def& def, bool build,
+                               const std::string& op, const char* proc) {
+    const std::string& name = def.name;
+    d.clear_cache();
+    if (!d.exec("SAVEPOINT orb_indexes", name, op, proc, __LINE__)) return false;
+    bool ok = run(d,
+                  build ? "DELETE FROM _orb_suspended WHERE tbl = ?"
+                        : "INSERT OR REPLACE INTO _orb_suspended(tbl) VALUES (?)",
+                  {name}, nullptr, name, op, proc, __LINE__);
+    for (const tag_def& t : def.tags) {
+        ok = ok && d.exec("DROP INDEX IF EXISTS " + quote_ident(name + "#" + t.name), name, op,
+                          proc, __LINE__);
+        if (build && ok) {
+            if (d.note) {
+                std::string dir = d.data_dir;
+                while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+                d.note->wait(lower(name) + " " + t.name +
+                             "  Testowanie systemu... S O R TO W A N I "
+                             "E... (" +
+                             dir + ")");
+            }
+            ok = d.exec(index_sql(name, t), name, op, proc, __LINE__);
+        }
+    }
+    if (build && d.note) d.note->wait_clear();
+    if (!ok) {
+        sqlite3_exec(d.db, "ROLLBACK TO orb_indexes; RELEASE orb_indexes", nullptr, nullptr,
+                     nullptr);
+        return false;
+    }
+    return d.exec("RELEASE orb_indexes", name, op, proc, __LINE__);
+}
+
 bool change_tag_indexes(database& db, database::impl& d, std::string_view table_in, bool build) {
     const std::string name = upper(table_in);
     const std::string op = (build ? "REINDEX " : "DROP INDEXES ") + name;
@@ -737,15 +862,55 @@ bool change_tag_indexes(database& db, database::impl& d, std::string_view table_
     }
     database::impl::table_lock_handle guard;
     if (!d.lock_for_change(name, guard, op, proc, __LINE__)) return false;
-    d.clear_cache();
-    bool ok = true;
-    for (const tag_def& t : def->tags) {
-        ok = ok && d.exec("DROP INDEX IF EXISTS " + quote_ident(name + "#" + t.name), name, op,
-                          proc, __LINE__);
-        if (build) ok = ok && d.exec(index_sql(name, t), name, op, proc, __LINE__);
-    }
+    const bool ok = change_tag_indexes_locked(d, *def, build, op, proc);
     d.unlock_table(guard);
     return ok;
+}
+
+// Whether every tag of def has its index in the database.
+bool indexes_complete(database::impl& d, const table_def& def) {
+    if (def.tags.empty()) return true;
+    size_t present = 0;
+    run(
+        d, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?", {def.name},
+        [&](sqlite3_stmt* st) {
+            const std::string n = col_text(st, 0);
+            for (const tag_def& t : def.tags)
+                if (n == def.name + "#" + t.name) ++present;
+        },
+        def.name, "USE " + def.name, "database::open", __LINE__);
+    return present >= def.tags.size();
+}
+
+// A table whose tag indexes are missing (a bulk load that was killed, or a
+// disk that filled up while they were built) has them built before it is
+// used. That needs the table to itself for a moment: a shared opener
+// gives its lock back, builds under an exclusive one when nobody else has
+// the table open, and takes its own lock again. When the table cannot be
+// had, or the database cannot be written, the table is used as it is: its
+// seeks stay right, only slower.
+bool restore_indexes(database::impl& d, const table_def& def, access m,
+                     database::impl::table_lock_handle& lock, const std::string& op) {
+    if (indexes_complete(d, def) || sqlite3_db_readonly(d.db, "main") == 1) return true;
+    const char* proc = "database::open";
+    if (m == access::exclusive) {
+        change_tag_indexes_locked(d, def, true, op, proc);
+        return true;
+    }
+    d.unlock_table(lock);
+    {
+        silent_sink quiet;
+        error_sink* handler = d.errors;
+        d.errors = &quiet;
+        database::impl::table_lock_handle whole;
+        if (d.lock_table(def.name, access::exclusive, whole, op, proc, __LINE__)) {
+            d.errors = handler;
+            if (!indexes_complete(d, def)) change_tag_indexes_locked(d, def, true, op, proc);
+            d.unlock_table(whole);
+        }
+        d.errors = handler;
+    }
+    return d.lock_table(def.name, m, lock, op, proc, __LINE__);
 }
 
 }  // namespace
@@ -756,6 +921,10 @@ bool database::suspend_tag_indexes(std::string_view table) {
 
 bool database::rebuild_tag_indexes(std::string_view table) {
     return change_tag_indexes(*this, *impl_, table, true);
+}
+
+void database::set_notifier(notifier* note) {
+    impl_->note = note;
 }
 
 void database::set_busy_timeout(int ms) {
@@ -785,6 +954,7 @@ std::unique_ptr<table> database::open(std::string_view name_in, access m) {
         }
         impl::table_lock_handle lock;
         if (!impl_->lock_table(name, m, lock, op, proc, __LINE__)) return nullptr;
+        if (!restore_indexes(*impl_, *def, m, lock, op)) return nullptr;
         return make_sqlite_table(*this, std::move(*def), m, std::move(lock));
     }
 }
@@ -811,6 +981,10 @@ status database::exec_sql(std::string_view statement,
             return status::failure(msg);
         }
         if (!st) return status::failure("Puste polecenie SQL");
+        if (impl_->read_only && !sqlite3_stmt_readonly(st)) {
+            sqlite3_finalize(st);
+            return status::failure(read_only_folder_text);
+        }
         for (const char* p = tail; p && *p; ++p) {
             if (*p != ';' && !std::isspace(static_cast<unsigned char>(*p))) {
                 sqlite3_finalize(st);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/error_sink.h"
+#include "common/notifier.h"
 #include "common/result.h"
 #include "store/catalogue.h"
 
@@ -26,6 +27,14 @@ namespace orb::store {
 class table;
 
 enum class access { shared, exclusive };
+
+// The reason every write into a read-only data folder is refused with.
+inline constexpr const char* read_only_folder_text =
+    "Folder danych jest tylko do odczytu... Odczyt danych jest możliwy, zapis nie.";
+
+// Whether the data folder dir cannot be written (its files then cannot be
+// created or changed either).
+bool data_folder_read_only(const std::string& dir);
 
 class database {
   public:
@@ -36,9 +45,10 @@ class database {
     // file that is not a database (its header, or the schema read fails) is
     // reported as damaged, naming the container file ("Plik 'CEN.db' jest
     // uszkodzony"), and gives nullptr; so does a refused lock (file in use by
-    // another user) and a missing file when create is false (file does not
-    // exist). Damage met later, inside a table, is reported naming the
-    // table's file ('NAME.DBF').
+    // another user) and a missing or empty (0-byte) file when create is
+    // false (file does not exist). An existing container in a read-only
+    // data folder is opened read-only (read_only()). Damage met later, inside a table, is reported
+    // naming the table's file ('NAME.DBF').
     static std::unique_ptr<database> open_container(const std::string& data_dir,
                                                     const std::string& name, access mode,
                                                     bool create, error_sink& errors);
@@ -53,6 +63,12 @@ class database {
 
     const std::string& path() const;
     access mode() const;
+    // Opened from a data folder that cannot be written (a read-only mount or
+    // share, a folder without write permission): read through SQLite's
+    // read-only (or, lacking the WAL's -shm file, immutable) open, without
+    // locks; writes fail, and exec_sql refuses every statement that writes
+    // with read_only_folder_text.
+    bool read_only() const;
     error_sink& errors() const;
 
     // Tables. A table "exists" when it is stored here (whatever its membership
@@ -88,14 +104,20 @@ class database {
     // keys themselves stay and stay right) and builds them again, sorted in
     // one pass, which is much cheaper than keeping them up to date row by row.
     // Seeks and ordered walks are correct but slow in between. Same locking
-    // rule as create_tag.
+    // rule as create_tag. Each is one savepoint that also records the
+    // suspension in the container (inside a transaction of the caller it
+    // commits with that transaction); open() builds the indexes of a table
+    // found without them.
     bool suspend_tag_indexes(std::string_view table);
     bool rebuild_tag_indexes(std::string_view table);
 
     // Opens a cursor on a stored table under the table's advisory lock,
     // shared or exclusive, taken without waiting. A lock held by another
     // opener is reported (file in use by another user) and gives nullptr; so
-    // does a table that is not stored (file does not exist).
+    // does a table that is not stored (file does not exist). A table whose
+    // tags lack their indexes (a bulk load that did not finish) has them
+    // built first, with each tag's sorting text as the waiting text, when
+    // nobody else has it open and the database can be written.
     std::unique_ptr<table> open(std::string_view name, access mode);
 
     // Runs one SQL statement given by an administrator (the CLI's sql
@@ -114,6 +136,10 @@ class database {
     // reported as a lock error (file in use by another user); 5000 ms unless
     // set.
     void set_busy_timeout(int ms);
+
+    // Where waiting texts of the engine's own longer work (the rebuild of
+    // missing indexes) are shown; nullptr (the default): nowhere.
+    void set_notifier(notifier* note);
 
     struct impl;
     impl& internals() const { return *impl_; }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/notifier.h"
 #include "store/database.h"
 #include "store/error_map.h"
 #include "store/table_lock.h"
@@ -27,12 +28,22 @@ struct database::impl {
     std::string name;      // container name ("CEN")
     std::string lock_dir;  // "" for memory
     access mode = access::shared;
+    bool read_only = false;  // a container in a folder that cannot be written
     error_sink* errors = nullptr;
     std::unique_ptr<file_lock> container_lock;
     memory_locks mem_locks;
     // Tables this database has open, by name: shared and exclusive openers.
     std::map<std::string, std::pair<int, int>> open_tables;
     std::map<std::string, sqlite3_stmt*> stmts;
+    // Merge locks this database holds (merge_lock.h), counted per table.
+    struct merge_hold {
+        int count = 0;
+        std::unique_ptr<file_lock> file;
+    };
+    std::map<std::string, merge_hold> merge_holds;
+    // Where the rebuild of a table's missing indexes shows its waiting text;
+    // nullptr: nowhere.
+    notifier* note = nullptr;
     int tx_depth = 0;
     // Bumped by every change of a stored structure, so open cursors reload it.
     uint64_t generation = 0;

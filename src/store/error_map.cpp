@@ -13,7 +13,8 @@ namespace orb::store {
 //   SQLITE_CANTOPEN                           -> 1 file does not exist
 //   SQLITE_READONLY*                          -> 1718 file is read-only
 //   SQLITE_PERM, SQLITE_AUTH                  -> 1705 access denied
-//   SQLITE_FULL, SQLITE_IOERR*                -> 1426 cannot create / write the file
+//   SQLITE_FULL                               -> 56 no space left on the disk
+//   SQLITE_IOERR*                             -> 1426 cannot create / write the file
 //   SQLITE_CONSTRAINT_CHECK, SQLITE_TOOBIG,
 //   SQLITE_RANGE, SQLITE_MISMATCH             -> 39 value does not fit its field
 //   SQLITE_ERROR "no such table"              -> 1 file does not exist
@@ -49,6 +50,8 @@ int error_number_for_sqlite(int code) {
         case SQLITE_RANGE:
         case SQLITE_MISMATCH:
             return err::numeric_overflow;
+        case SQLITE_FULL:
+            return err::disk_full;
         case SQLITE_CONSTRAINT:
             return code == SQLITE_CONSTRAINT_CHECK || code == SQLITE_CONSTRAINT_NOTNULL
                        ? err::numeric_overflow
@@ -120,6 +123,9 @@ std::string error_message(int number, std::string_view file, std::string_view de
             break;
         case err::table_damaged:
             m = "Plik " + f + " jest uszkodzony";
+            break;
+        case err::disk_full:
+            m = "Plik " + f + " nie mieści się na dysku";
             break;
         default:
             m = "Błąd pliku " + f;

@@ -69,4 +69,34 @@ inline cli_result run_cli(const std::vector<std::string>& args) {
     return run_cli_in(std::filesystem::current_path().string(), args);
 }
 
+// Starts orb-tarif-cli ARGS without waiting, standard input empty, standard
+// output and error into the named files; -1 when it cannot be started.
+inline pid_t start_cli(const std::vector<std::string>& args, const std::string& out_file,
+                       const std::string& err_file) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int i = open("/dev/null", O_RDONLY);
+        int o = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (i < 0 || o < 0 || e < 0) _exit(126);
+        dup2(i, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORB_CLI));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ORB_CLI, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status of a started copy; -1 when a signal ended it.
+inline int wait_cli(pid_t pid) {
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace orb::test

@@ -381,9 +381,20 @@ TEST_F(store_processes, a_damaged_container_is_reported_never_read_as_data) {
 TEST_F(store_processes, damage_met_in_the_middle_of_a_listing_makes_it_fail) {
     make_container(20000);
     const fs::path file = dir.path() / "CEN.db";
-    // One page in the middle of the file: records of the table, found only
-    // when the listing reaches them.
-    const auto page = (fs::file_size(file) / 4096 / 2) * 4096;
+    // One page in the middle of the table's records, found only when the
+    // listing reaches them: the middle one of its leaf pages.
+    outcome pages = cli({"sql",
+                         "SELECT pageno FROM dbstat WHERE name = 'TOWARY' AND pagetype = "
+                         "'leaf' ORDER BY pageno"},
+                        "pages");
+    ASSERT_EQ(pages.status, 0) << pages.err;
+    std::vector<long> leaves;
+    std::istringstream rows(pages.out);
+    std::string line;
+    std::getline(rows, line);  // the header
+    while (std::getline(rows, line)) leaves.push_back(std::stol(line));
+    ASSERT_GT(leaves.size(), 10u);
+    const auto page = static_cast<uintmax_t>(leaves[leaves.size() / 2] - 1) * 4096;
     overwrite(file, page + 100, std::string(3000, '\x5a'));
     outcome o = cli({"list", "TOWARY", "--fields", "NR"}, "middle", 30s);
     EXPECT_EQ(o.status, 1) << o.err;

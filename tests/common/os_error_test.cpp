@@ -31,7 +31,8 @@ TEST(os_error, every_errno_has_one_number) {
         {EROFS, err::read_only},
         {ENAMETOOLONG, err::bad_path},
         {EINVAL, err::bad_path},
-        {ENOSPC, err::cannot_create},
+        {ENOSPC, err::disk_full},
+        {EDQUOT, err::disk_full},
         {EEXIST, err::cannot_create},
         {EIO, err::cannot_create},
         {123456, err::cannot_create},  // no such errno: the common default

@@ -68,9 +68,13 @@ TEST(profile, passwords_are_only_in_the_owner_only_ftp_file) {
     for (const char* pw : {"XYZ123", "QWERTY", "ABC DEF"}) {
         EXPECT_EQ(secret.find(pw), std::string::npos) << pw;
     }
-    struct stat st {};
-    ASSERT_EQ(stat((dir.path() / profile_ftp_file).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Both files are the owner's only: one holds the FTP password, the
+    // other the operators' password hashes.
+    for (const char* file : {profile_ftp_file, profile_file}) {
+        struct stat st {};
+        ASSERT_EQ(stat((dir.path() / file).c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
     std::string shown = profile_show_text(*p);
     for (const char* pw : {"Tajne", "xyz123", "XYZ123", "QWERTY", "ABC DEF", "pbkdf2"}) {
         EXPECT_EQ(shown.find(pw), std::string::npos) << pw;

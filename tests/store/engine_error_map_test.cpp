@@ -30,7 +30,7 @@ TEST(error_map, SqliteCodes) {
         {SQLITE_PERM, err::access_denied},
         {SQLITE_CONSTRAINT_CHECK, err::numeric_overflow},
         {SQLITE_CONSTRAINT_PRIMARYKEY, err::cannot_create},
-        {SQLITE_FULL, err::cannot_create},
+        {SQLITE_FULL, err::disk_full},
         {SQLITE_IOERR_WRITE, err::cannot_create},
     };
     for (const auto& c : cases)

@@ -11,7 +11,7 @@ namespace {
 
 int run_get(const env& e, const std::vector<std::string>& args) {
     if (args.size() != 1) return usage("get needs one NAME");
-    auto ctx = open_settings_run(e);
+    auto ctx = open_settings_run(e, true);
     if (!ctx) return exit_failed;
     const shell::setting_value* v = ctx->settings.find(args[0]);
     if (!v) {

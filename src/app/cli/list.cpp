@@ -55,7 +55,7 @@ int run_list(const env& e, const std::vector<std::string>& args) {
     }
     if (name.empty()) return usage("list needs a table");
 
-    auto ctx = open_run(e);
+    auto ctx = open_run(e, {.reads_only = true});
     if (!ctx) return exit_failed;
     store::table* t = cli_table(*ctx, name);
     if (!t) return exit_failed;

@@ -33,7 +33,7 @@ int issue(const env& e, const std::string& source) {
 }
 
 int show(const env& e) {
-    auto ctx = open_run(e, {.need_profile = true});
+    auto ctx = open_run(e, {.need_profile = true, .reads_only = true});
     if (!ctx) return exit_failed;
     std::cout << shell::profile_show_text(ctx->profile);
     return ctx->ending ? exit_failed : exit_ok;

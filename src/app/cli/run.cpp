@@ -7,6 +7,7 @@
 #include "shell/console_notifier.h"
 #include "shell/error_handler.h"
 #include "shell/settings_groups.h"
+#include "store/database.h"
 
 namespace orb::cli {
 
@@ -58,9 +59,26 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
         return refuse(*ctx, "Folder danych " + data + " nie istnieje.");
     }
     ctx->sys_dir = with_slash(dir.lexically_normal().string());
+    const bool read_only = store::data_folder_read_only(ctx->sys_dir);
+    if (read_only && !opts.reads_only) return refuse(*ctx, store::read_only_folder_text);
+    // In a read-only folder a missing settings file keeps its defaults
+    // rather than being created.
+    // A damaged or unwritable file has had its message; its group keeps its
+    // defaults.
+    auto start_settings = [&](const shell::settings_group& g) {
+        if (!read_only) {
+            shell::start_group_keeping_defaults(ctx->settings, g, ctx->cur_dir, ctx->sys_dir,
+                                                *ctx->note);
+            return;
+        }
+        shell::set_group_defaults(ctx->settings, g);
+        std::error_code exists_ec;
+        if (fs::exists(shell::group_path(g, ctx->cur_dir, ctx->sys_dir), exists_ec))
+            static_cast<void>(
+                shell::restore_group(ctx->settings, g, ctx->cur_dir, ctx->sys_dir, *ctx->note));
+    };
 
-    shell::start_group_keeping_defaults(ctx->settings, group("SCR.MEM"), ctx->cur_dir, ctx->sys_dir,
-                                        *ctx->note);
+    start_settings(group("SCR.MEM"));
     if (opts.need_profile) {
         auto p = shell::load_profile(ctx->sys_dir);
         if (!p) return refuse(*ctx, p.message());
@@ -69,8 +87,7 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     }
     for (const auto& g : groups) {
         if (g.file == "ORB_CEN.MEM" || g.file == "SCR.MEM") continue;
-        shell::start_group_keeping_defaults(ctx->settings, g, ctx->cur_dir, ctx->sys_dir,
-                                            *ctx->note);
+        start_settings(g);
     }
     return ctx;
 }

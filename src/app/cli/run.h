@@ -2,7 +2,9 @@
 // the data folder (--data, else the one ORB_CEN.MEM in the current folder
 // names), installs the console notifier (questions answered by --yes), the
 // machine clock and the global error handler, restores the settings and,
-// when asked, loads the customer profile.
+// when asked, loads the customer profile. A read-only data folder is named
+// once ("Folder danych jest tylko do odczytu..."): as the refusal of a
+// command that writes, and not at all for one that only reads.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,10 @@ namespace orb::cli {
 
 struct run_options {
     bool need_profile = false;  // fail (with the profile's message) when there is none
+    // The command only reads the data folder: it runs on a read-only one
+    // (settings files are then restored, never created). Every other command
+    // is refused there with the one message that says so.
+    bool reads_only = false;
 };
 
 // nullptr after printing why to standard error (the command then exits 1).

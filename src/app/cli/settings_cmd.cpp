@@ -5,8 +5,8 @@
 
 namespace orb::cli {
 
-std::unique_ptr<shell::context> open_settings_run(const env& e) {
-    auto ctx = open_run(e);
+std::unique_ptr<shell::context> open_settings_run(const env& e, bool reads_only) {
+    auto ctx = open_run(e, {.reads_only = reads_only});
     if (!ctx) return nullptr;
     // A damaged VERSION.MEM has had its message and leaves the version
     // variables empty: get shows them so, and set saves the group afresh.

@@ -10,6 +10,7 @@ namespace orb::cli {
 
 // open_run, then VERSION.MEM restored when present (a damaged one reported
 // once, its group kept at its defaults). nullptr when open_run failed.
-std::unique_ptr<shell::context> open_settings_run(const env& e);
+// reads_only as for open_run (get only reads).
+std::unique_ptr<shell::context> open_settings_run(const env& e, bool reads_only = false);
 
 }  // namespace orb::cli

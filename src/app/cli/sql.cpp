@@ -10,7 +10,9 @@ int run_sql(const env& e, const std::vector<std::string>& args) {
     if (args.empty()) return usage("sql needs a statement");
     std::string statement;
     for (const auto& a : args) statement += (statement.empty() ? "" : " ") + a;
-    auto ctx = open_run(e);
+    // A query runs on a read-only data folder; a statement that writes is
+    // refused there by the store.
+    auto ctx = open_run(e, {.reads_only = true});
     if (!ctx) return exit_failed;
     store::database* db = cli_container(*ctx);
     if (!db) return exit_failed;

@@ -10,7 +10,7 @@ namespace {
 
 int run_tables(const env& e, const std::vector<std::string>& args) {
     if (!args.empty()) return usage("tables takes no arguments");
-    auto ctx = open_run(e);
+    auto ctx = open_run(e, {.reads_only = true});
     if (!ctx) return exit_failed;
     store::database* db = cli_container(*ctx);
     if (!db) return exit_failed;

@@ -1,0 +1,47 @@
+// Fuzzes the stock step over arbitrary bytes taken as the ".dbf" of a stock
+// pair, applied to an in-memory basic list of the catalogue's structure that
+// holds the items 1 to 9. Nothing may crash or read past the input; a
+// failure must say why; the list never gains or loses an item, and every
+// row read is counted once, as applied or as unknown.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "common/error_sink.h"
+#include "formats/dbf.h"
+#include "pricelist/stock_apply.h"
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace orb;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto reader = formats::dbf_reader::open_bytes("FUZZ_STAN.DBF", bytes);
+    if (!reader.ok()) {
+        if (reader.message().empty()) std::abort();
+        return 0;
+    }
+    null_error_sink sink;
+    auto db = store::database::open_memory(sink);
+    const store::table_def def = *store::find_table("CENY_XX");
+    store::table_def bare = def;
+    bare.tags.clear();
+    if (!db || !db->create_table(bare)) std::abort();
+    for (const auto& t : def.tags)
+        if (!db->create_tag(def.name, t)) std::abort();
+    auto ceny = db->open(def.name, store::access::shared);
+    if (!ceny) std::abort();
+    constexpr int items = 9;
+    for (int i = 1; i <= items; ++i)
+        if (!ceny->append({{"INDEKS", double(i)}, {"KOD_PROD", "K" + std::to_string(i)}}))
+            std::abort();
+    pricelist::stock_counts counts;
+    const status st = pricelist::apply_stock_table(*ceny, **reader, counts, 4);
+    if (!st && st.message().empty()) std::abort();
+    if (counts.applied + counts.unknown > counts.read) std::abort();
+    if (st && counts.applied + counts.unknown != counts.read) std::abort();
+    if (ceny->reccount() != items) std::abort();
+    return 0;
+}

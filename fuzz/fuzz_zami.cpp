@@ -1,0 +1,49 @@
+// Fuzzes the substitutes import over arbitrary bytes taken as the ".DBF" of a
+// substitutes pair: the table is read and its pairs merged into an in-memory
+// ZAMIEN of the catalogue's structure. Nothing may crash or read past the
+// input; a failure must say why; ZAMIEN gains exactly the pairs counted as
+// added, never more than were read, and no pair twice.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "common/error_sink.h"
+#include "formats/dbf.h"
+#include "pricelist/read_zami.h"
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace orb;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto reader = formats::dbf_reader::open_bytes("FUZZ_ZAMI.DBF", bytes);
+    if (!reader.ok()) {
+        if (reader.message().empty()) std::abort();
+        return 0;
+    }
+    null_error_sink sink;
+    auto db = store::database::open_memory(sink);
+    const store::table_def def = *store::find_table("ZAMIEN");
+    store::table_def bare = def;
+    bare.tags.clear();
+    if (!db || !db->create_table(bare)) std::abort();
+    for (const auto& t : def.tags)
+        if (!db->create_tag(def.name, t)) std::abort();
+    auto zamien = db->open(def.name, store::access::shared);
+    if (!zamien) std::abort();
+    pricelist::zami_counts counts;
+    const status st = pricelist::merge_zami(*zamien, **reader, counts, 3);
+    if (!st && st.message().empty()) std::abort();
+    if (counts.added + counts.present > counts.read) std::abort();
+    if (zamien->reccount() != counts.added) std::abort();
+    std::set<std::string> pairs;
+    zamien->set_order(0);
+    for (zamien->go_top(); !zamien->eof(); zamien->skip())
+        if (!pairs.insert(zamien->text("KOD_PROD") + zamien->text("KOD_PROD_Z")).second)
+            std::abort();
+    return 0;
+}
