@@ -1040,6 +1040,9 @@ bool database::commit() {
 bool database::rollback() {
     if (impl_->tx_depth == 0) return false;
     impl_->tx_depth = 0;
+    // SQLite may have rolled the transaction back itself (a full disk, an
+    // I/O error): there is nothing left to undo then.
+    if (sqlite3_get_autocommit(impl_->db)) return true;
     return impl_->exec("ROLLBACK", "", "ROLLBACK", "database::rollback", __LINE__);
 }
 

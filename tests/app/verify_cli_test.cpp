@@ -2,6 +2,7 @@
 // leaves, VERSION.MEM, and the refusal while another copy holds the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,48 @@ TEST(verify_cli, refuses_while_another_copy_holds_the_data) {
     EXPECT_NE(o.err.find("Nic z tego... | Weryfikacja struktury wymaga wyłącznego dostępu"),
               std::string::npos)
         << o.err;
+}
+
+// The container of a verified folder gone or emptied (a failed copy, a disk
+// error): verification warns that the data may be lost and asks before it
+// makes a new, empty container; --yes confirms it without a user.
+TEST(verify_cli, asks_before_replacing_the_lost_container_of_a_verified_folder) {
+    const struct {
+        const char* what;
+        void (*apply)(const fs::path&);
+    } cases[] = {
+        {"empty", [](const fs::path& p) { fs::resize_file(p, 0); }},
+        {"missing", [](const fs::path& p) { fs::remove(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        orb::test::temp_dir dir;
+        ASSERT_EQ(run_cli({"--data", dir.str(), "verify"}).exit_code, 0);
+        const fs::path file = dir.path() / "CEN.db";
+        c.apply(file);
+        const bool existed = fs::exists(file);
+
+        auto refused = run_cli({"--data", dir.str(), "verify"});
+        EXPECT_EQ(refused.exit_code, 1) << refused.err;
+        EXPECT_NE(refused.err.find("UWAGA | Brak kontenera danych CEN.db albo plik jest pusty"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(fs::exists(file), existed);
+        if (existed) {
+            EXPECT_EQ(fs::file_size(file), 0u);
+        }
+        // Nothing takes the empty file for a container either.
+        auto tables = run_cli({"--data", dir.str(), "tables"});
+        EXPECT_EQ(tables.exit_code, 1) << tables.out;
+        EXPECT_EQ(tables.out, "");
+
+        auto confirmed = run_cli({"--data", dir.str(), "--yes", "verify"});
+        EXPECT_EQ(confirmed.exit_code, 0) << confirmed.err;
+        EXPECT_NE(confirmed.err.find("UWAGA | Brak kontenera danych"), std::string::npos);
+        tables = run_cli({"--data", dir.str(), "tables"});
+        EXPECT_EQ(tables.exit_code, 0) << tables.err;
+        EXPECT_EQ(std::count(tables.out.begin(), tables.out.end(), '\n'), 30) << tables.out;
+    }
 }
 
 TEST(verify_cli, takes_no_arguments) {

@@ -352,10 +352,13 @@ TEST_F(bulk_merge_test, a_bulk_load_builds_the_indexes_once_and_leaves_them_righ
     {
         auto m = store::bulk_merge::start(*db, s, 10);
         ASSERT_TRUE(m);
-        EXPECT_EQ(indexes(), "0");  // held: indexes dropped for the load
-        for (const char* code : {"K3", "K1", "K2"})
+        // Held: the indexes go with the first batch, not before it.
+        EXPECT_EQ(indexes(), "2");
+        for (const char* code : {"K3", "K1", "K2"}) {
             EXPECT_EQ(merge(*m, pad(code, 10), std::string("n") + code, 1, code),
                       merge_outcome::added);
+            EXPECT_EQ(indexes(), "0");
+        }
         EXPECT_EQ(merge(*m, pad("K1", 10), "alfa", 5, "K1"), merge_outcome::changed);
         ASSERT_TRUE(m->finish());
     }
