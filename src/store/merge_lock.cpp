@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/codepage.h"
+#include "common/os_error.h"
 #include "store/database_impl.h"
 
 namespace orb::store {
