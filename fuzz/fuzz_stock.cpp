@@ -10,10 +10,8 @@
 
 #include "common/error_sink.h"
 #include "formats/dbf.h"
+#include "fuzz_tables.h"
 #include "pricelist/stock_apply.h"
-#include "store/catalogue.h"
-#include "store/database.h"
-#include "store/table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb;
@@ -25,14 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     null_error_sink sink;
     auto db = store::database::open_memory(sink);
-    const store::table_def def = *store::find_table("CENY_XX");
-    store::table_def bare = def;
-    bare.tags.clear();
-    if (!db || !db->create_table(bare)) std::abort();
-    for (const auto& t : def.tags)
-        if (!db->create_tag(def.name, t)) std::abort();
-    auto ceny = db->open(def.name, store::access::shared);
-    if (!ceny) std::abort();
+    if (!db) std::abort();
+    auto ceny = fuzz::catalogued_table(*db, "CENY_XX");
     constexpr int items = 9;
     for (int i = 1; i <= items; ++i)
         if (!ceny->append({{"INDEKS", double(i)}, {"KOD_PROD", "K" + std::to_string(i)}}))

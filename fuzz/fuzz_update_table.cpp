@@ -11,6 +11,7 @@
 
 #include "common/error_sink.h"
 #include "formats/dbf.h"
+#include "fuzz_tables.h"
 #include "pricelist/read_uzup.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -33,14 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     null_error_sink sink;
     auto db = store::database::open_memory(sink);
-    const store::table_def def = *store::find_table("CENY_XX");
-    store::table_def bare = def;
-    bare.tags.clear();
-    if (!db || !db->create_table(bare)) std::abort();
-    for (const auto& t : def.tags)
-        if (!db->create_tag(def.name, t)) std::abort();
-    auto ceny = db->open(def.name, store::access::shared);
-    if (!ceny) std::abort();
+    if (!db) std::abort();
+    auto ceny = fuzz::catalogued_table(*db, "CENY_XX");
     pricelist::update_counts counts;
     status st = pricelist::merge_update(*ceny, **reader, *fields, counts);
     if (!st && st.message().empty()) std::abort();

@@ -12,10 +12,8 @@
 
 #include "common/error_sink.h"
 #include "formats/dbf.h"
+#include "fuzz_tables.h"
 #include "pricelist/read_zami.h"
-#include "store/catalogue.h"
-#include "store/database.h"
-#include "store/table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb;
@@ -27,14 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     null_error_sink sink;
     auto db = store::database::open_memory(sink);
-    const store::table_def def = *store::find_table("ZAMIEN");
-    store::table_def bare = def;
-    bare.tags.clear();
-    if (!db || !db->create_table(bare)) std::abort();
-    for (const auto& t : def.tags)
-        if (!db->create_tag(def.name, t)) std::abort();
-    auto zamien = db->open(def.name, store::access::shared);
-    if (!zamien) std::abort();
+    if (!db) std::abort();
+    auto zamien = fuzz::catalogued_table(*db, "ZAMIEN");
     pricelist::zami_counts counts;
     const status st = pricelist::merge_zami(*zamien, **reader, counts, 3);
     if (!st && st.message().empty()) std::abort();

@@ -64,17 +64,19 @@ inline cli_result run_cli_in(const std::string& cwd, const std::vector<std::stri
     return r;
 }
 
-// The same, in the folder the test itself runs in.
-inline cli_result run_cli(const std::vector<std::string>& args) {
-    return run_cli_in(std::filesystem::current_path().string(), args);
-}
+// The user a copy runs as when it must not be root (nobody).
+inline constexpr uid_t unprivileged_uid = 65534;
 
-// Starts orb-tarif-cli ARGS without waiting, standard input empty, standard
-// output and error into the named files; -1 when it cannot be started.
+// Starts orb-tarif-cli ARGS in cwd ("" = the test's own folder) without
+// waiting, standard input empty, standard output and error into the named
+// files; -1 when it cannot be started. unprivileged: run as the user nobody
+// when this process is root (for whom file permissions do not count).
 inline pid_t start_cli(const std::vector<std::string>& args, const std::string& out_file,
-                       const std::string& err_file) {
+                       const std::string& err_file, const std::string& cwd = "",
+                       bool unprivileged = false) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         int i = open("/dev/null", O_RDONLY);
         int o = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int e = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -82,6 +84,9 @@ inline pid_t start_cli(const std::vector<std::string>& args, const std::string& 
         dup2(i, 0);
         dup2(o, 1);
         dup2(e, 2);
+        if (unprivileged && geteuid() == 0 &&
+            (setgid(unprivileged_uid) != 0 || setuid(unprivileged_uid) != 0))
+            _exit(125);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ORB_CLI));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -97,6 +102,11 @@ inline int wait_cli(pid_t pid) {
     int status = 0;
     if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same, in the folder the test itself runs in.
+inline cli_result run_cli(const std::vector<std::string>& args) {
+    return run_cli_in(std::filesystem::current_path().string(), args);
 }
 
 }  // namespace orb::test

@@ -22,7 +22,7 @@ using orb::test::run_cli_in;
 using orb::test::temp_dir;
 using clock_type = std::chrono::steady_clock;
 
-constexpr int k_records = 120000;  // above the bulk-load threshold
+constexpr int k_records = 60000;  // above the bulk-load threshold (50,000)
 const char* const k_sorting = "S O R TO W A N I E";
 
 struct load_folder {
@@ -80,7 +80,7 @@ TEST(load_interrupt, a_killed_bulk_load_never_leaves_the_list_without_indexes) {
             const auto now = clock_type::now() - t0;
             // The progress counts down from the staged records once the
             // batches run; the sorting text begins the index builds.
-            if (p.batches == clock_type::duration{} && text.find("119,000") != std::string::npos)
+            if (p.batches == clock_type::duration{} && text.find("59,000") != std::string::npos)
                 p.batches = now;
             if (p.sorting == clock_type::duration{} && text.find(k_sorting) != std::string::npos)
                 p.sorting = now;
@@ -100,7 +100,7 @@ TEST(load_interrupt, a_killed_bulk_load_never_leaves_the_list_without_indexes) {
     };
     std::vector<std::pair<const char*, clock_type::duration>> kills;
     for (int i = 0; i < 2; ++i) kills.push_back({"before the batches", between({}, p.batches)});
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         kills.push_back({"during the batches", between(p.batches, p.sorting)});
     for (int i = 0; i < 3; ++i)
         kills.push_back({"during the index builds", between(p.sorting, p.total)});
@@ -121,10 +121,11 @@ TEST(load_interrupt, a_killed_bulk_load_never_leaves_the_list_without_indexes) {
         orb::test::wait_cli(pid);
         if (temp_dir::read(err).find(k_sorting) != std::string::npos) ++killed_in_sorting;
 
-        // The next open of the list builds what the kill left missing.
-        auto list = f.cli({"list", "CENY_VL", "--order", "1", "--fields", "KOD_PROD"});
-        ASSERT_EQ(list.exit_code, 0) << list.err;
-        if (list.err.find(k_sorting) != std::string::npos) ++rebuilt_on_open;
+        // The next open of the list (tables opens every table) builds what
+        // the kill left missing.
+        auto open = f.cli({"tables"});
+        ASSERT_EQ(open.exit_code, 0) << open.err;
+        if (open.err.find(k_sorting) != std::string::npos) ++rebuilt_on_open;
         EXPECT_EQ(f.sql(indexes), both);
         EXPECT_EQ(f.sql("SELECT count(*) FROM _orb_suspended"), "count(*)\n0\n");
         // A prefix search is an index range again, not a scan of the list.

@@ -16,28 +16,12 @@ namespace fs = std::filesystem;
 using orb::test::run_cli_in;
 using orb::test::temp_dir;
 
-constexpr uid_t k_nobody = 65534;
-
 // orb-tarif-cli ARGS in start, as the user nobody when this process is root.
 orb::test::cli_result run_unprivileged(const temp_dir& io, const std::string& start,
                                        const std::vector<std::string>& args) {
     const std::string out = io.str() + "/ro.out", err = io.str() + "/ro.err";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || chdir(start.c_str()) != 0) _exit(126);
-        dup2(o, 1);
-        dup2(e, 2);
-        if (geteuid() == 0 && (setgid(k_nobody) != 0 || setuid(k_nobody) != 0)) _exit(125);
-        std::vector<char*> argv{const_cast<char*>(ORB_CLI)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ORB_CLI, argv.data());
-        _exit(127);
-    }
     orb::test::cli_result r;
-    r.exit_code = orb::test::wait_cli(pid);
+    r.exit_code = orb::test::wait_cli(orb::test::start_cli(args, out, err, start, true));
     r.out = temp_dir::read(out);
     r.err = temp_dir::read(err);
     return r;
