@@ -42,12 +42,13 @@ bool load_table(shell::context& ctx, const char* name, const Records& records) {
     if (!db) return fail(ctx, "Nie można otworzyć kontenera danych.");
     const std::string refused = std::string("Nie można zapisać tabeli ") + name + ".";
     // The tag indexes are built once after the load: far cheaper than
-    // keeping three of them sorted row by row.
-    if (!db->suspend_tag_indexes(name)) return fail(ctx, refused);
+    // keeping three of them sorted row by row. They are dropped inside the
+    // load's transaction, with the table held, so that an open of the table
+    // never finds them missing and builds them first.
     bool ok = db->begin();
     {
         auto t = ok ? db->open(name, store::access::exclusive) : nullptr;
-        ok = t != nullptr;
+        ok = t != nullptr && db->suspend_tag_indexes(name);
         for (auto it = records.begin(); ok && it != records.end(); ++it)
             ok = t->append(*it) && !ctx.ending;
     }
