@@ -17,10 +17,10 @@ int64_t page_count(shell::context& ctx) {
     int64_t n = -1;
     store::database* db = store::use_container(ctx, ctx.glob_sys);
     EXPECT_TRUE(db);
-    if (db)
-        db->exec_sql("PRAGMA page_count", [&](const std::vector<std::string>& row) {
-            if (row[0] != "page_count") n = std::stoll(row[0]);
-        });
+    if (!db) return n;
+    EXPECT_TRUE(db->exec_sql("PRAGMA page_count", [&](const std::vector<std::string>& row) {
+        if (row[0] != "page_count") n = std::stoll(row[0]);
+    }));
     return n;
 }
 
@@ -77,9 +77,10 @@ TEST(import_full_disk, the_count_is_what_was_committed_and_the_disk_is_named) {
     EXPECT_EQ(rows.size(), 20000u);
     EXPECT_EQ(closing, "Pozycji zaktualizowanych: 20000");
     std::string check;
-    store::use_container(f.ctx, f.ctx.glob_sys)
-        ->exec_sql("PRAGMA integrity_check",
-                   [&](const std::vector<std::string>& row) { check += row[0] + ";"; });
+    EXPECT_TRUE(store::use_container(f.ctx, f.ctx.glob_sys)
+                    ->exec_sql("PRAGMA integrity_check", [&](const std::vector<std::string>& row) {
+                        check += row[0] + ";";
+                    }));
     EXPECT_EQ(check, "integrity_check;ok;");
 }
 

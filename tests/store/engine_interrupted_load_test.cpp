@@ -14,17 +14,17 @@ namespace {
 using test::engine_test;
 
 struct interrupted_load : engine_test {
-    // The names of the table's indexes as the database holds them.
     // The first column of a query's rows, each followed by ";".
     std::string column(const std::string& query) {
         std::string out;
         bool header = true;
-        db->exec_sql(query, [&](const std::vector<std::string>& row) {
+        EXPECT_TRUE(db->exec_sql(query, [&](const std::vector<std::string>& row) {
             if (!header) out += row[0] + ";";
             header = false;
-        });
+        })) << query;
         return out;
     }
+    // The names of the table's indexes as the database holds them.
     std::string indexes(const std::string& table) {
         return column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +
                       table + "' ORDER BY 1");
