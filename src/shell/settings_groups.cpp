@@ -10,7 +10,7 @@ namespace orb::shell {
 
 const std::vector<settings_group>& settings_groups() {
     static const std::vector<settings_group> groups = {
-        {"ORB_CEN.MEM", "sys_dir", true, group_start::restore_only},
+        {"ORB_CEN.MEM", "sys_dir", true, group_start::restore_only, "nbp_"},
         {"SCR.MEM", "scr_", false, group_start::restore_only},
         {"AKT_UZUP.MEM", "akt_u", false, group_start::restore_only},
         {"CEN_ZEW.MEM", "cen_", false, group_start::restore_or_create},
@@ -35,6 +35,8 @@ std::vector<setting_def> build_defs() {
     auto n = [](int i) { return std::to_string(i); };
 
     text("sys_dir", "");
+    // The central bank's public rate server: scheme and host only.
+    text("nbp_url", "https://www.nbp.pl");
 
     text("ver_nr", "");
     text("ver_dat", "");
@@ -91,7 +93,8 @@ const setting_def* find_setting_def(std::string_view name) {
 
 const settings_group* group_of(std::string_view name) {
     for (const auto& g : settings_groups()) {
-        if (starts_with(name, g.prefix)) return &g;
+        if (starts_with(name, g.prefix) || (!g.also.empty() && starts_with(name, g.also)))
+            return &g;
     }
     return nullptr;
 }
@@ -106,7 +109,8 @@ const settings_group* find_group(std::string_view file) {
 
 void set_group_defaults(settings_store& s, const settings_group& g) {
     for (const auto& d : setting_defs()) {
-        if (starts_with(d.name, g.prefix)) s.set(d.name, d.initial);
+        if (starts_with(d.name, g.prefix) || (!g.also.empty() && starts_with(d.name, g.also)))
+            s.set(d.name, d.initial);
     }
 }
 
@@ -142,7 +146,7 @@ status start_group(settings_store& s, const settings_group& g, const std::string
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return restore_group(s, g, start_dir, data_dir, note);
     if (g.start == group_start::restore_or_create) {
-        status st = s.save(path, g.prefix);
+        status st = s.save(path, g.prefix, g.also);
         if (!st) {
             note.message("Nic z tego...",
                          "Nie można zapisać pliku ustawień " + path + ": " + st.message(),
@@ -163,7 +167,7 @@ status save_group_of(const settings_store& s, std::string_view name, const std::
                      const std::string& data_dir) {
     const settings_group* g = group_of(name);
     if (!g) return status::failure("żaden plik ustawień nie zawiera \"" + std::string(name) + "\"");
-    return s.save(group_path(*g, start_dir, data_dir), g->prefix);
+    return s.save(group_path(*g, start_dir, data_dir), g->prefix, g->also);
 }
 
 result<setting_value> value_for(std::string_view name, std::string_view text) {

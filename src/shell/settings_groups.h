@@ -2,7 +2,8 @@
 // defaults, and the start-up pattern: defaults, then restore, or create the
 // file when it is missing (restore-or-create groups only).
 //
-//   ORB_CEN.MEM  start folder  sys_dir   restore only (names the data folder)
+//   ORB_CEN.MEM  start folder  sys_dir   restore only (names the data folder;
+//                              nbp_      also keeps the rate server's address)
 //   VERSION.MEM  data folder   ver_      not read at start-up (check_ver reads it)
 //   SCR.MEM      data folder   scr_      restore only
 //   AKT_UZUP.MEM data folder   akt_u     restore only
@@ -32,6 +33,7 @@ struct settings_group {
     std::string prefix;    // "cen_"
     bool in_start_folder;  // only ORB_CEN.MEM
     group_start start;
+    std::string also;  // a second prefix saved with the group ("" = none)
 };
 
 // One variable of a group with its type and default. width: for texts the

@@ -49,9 +49,13 @@ std::vector<std::string> settings_store::names(std::string_view prefix) const {
     return out;
 }
 
-std::string settings_store::to_json(std::string_view prefix) const {
+std::string settings_store::to_json(std::string_view prefix, std::string_view also) const {
     json doc = json::object();
-    for (const auto& name : names(prefix)) {
+    std::vector<std::string> all = names(prefix);
+    if (!also.empty()) {
+        for (auto& n : names(also)) all.push_back(std::move(n));
+    }
+    for (const auto& name : all) {
         const setting_value& v = vars_.find(name)->second;
         json entry = json::object();
         entry["type"] = std::string(type_name(v.type));
@@ -83,8 +87,9 @@ std::string settings_store::to_json(std::string_view prefix) const {
     return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-status settings_store::save(const std::string& path, std::string_view prefix) const {
-    return write_file_atomic(path, to_json(prefix));
+status settings_store::save(const std::string& path, std::string_view prefix,
+                            std::string_view also) const {
+    return write_file_atomic(path, to_json(prefix, also));
 }
 
 namespace {

@@ -39,16 +39,16 @@ class settings_store {
     // Names of all variables beginning with prefix, in name order.
     std::vector<std::string> names(std::string_view prefix = "") const;
 
-    // Writes the group of prefix into path (atomic; the old file stays when
-    // writing fails).
-    status save(const std::string& path, std::string_view prefix) const;
+    // Writes the group of prefix (and of a second prefix also, when not
+    // empty) into path (atomic; the old file stays when writing fails).
+    status save(const std::string& path, std::string_view prefix, std::string_view also = {}) const;
     // Restores every variable of path. A missing file fails with a message
     // too; callers that treat it as normal test for the file first.
     status restore(const std::string& path);
 
     // The JSON text save would write, and the parse restore does on it (for
     // callers that keep settings elsewhere, and for tests).
-    std::string to_json(std::string_view prefix) const;
+    std::string to_json(std::string_view prefix, std::string_view also = {}) const;
     status apply_json(std::string_view json_text, const std::string& file_name);
 
   private:

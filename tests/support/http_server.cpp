@@ -1,0 +1,143 @@
+#include "support/http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace orb::test {
+
+http_server::http_server() {
+    const std::string log = logs_.str() + "/log";
+    std::vector<std::string> args = {
+        ORB_PYTHON,    "-u",        "-m",         "http.server", "--bind", "127.0.0.1",
+        "--directory", root_.str(), "--protocol", "HTTP/1.1",    "0"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("http_server: pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int rc = posix_spawn(&pid_, ORB_PYTHON, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        pid_ = -1;
+        throw std::runtime_error("http_server: cannot start " ORB_PYTHON);
+    }
+    // "Serving HTTP on 127.0.0.1 port 43567 (http://127.0.0.1:43567/) ..."
+    std::string line;
+    char c;
+    pollfd p{fds[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos) {
+        if (::poll(&p, 1, 20000) <= 0 || ::read(fds[0], &c, 1) != 1) break;
+        line += c;
+    }
+    ::close(fds[0]);
+    const size_t at = line.find(" port ");
+    port_ = at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 6);
+    if (port_ <= 0) {
+        stop();
+        throw std::runtime_error("http_server: the server did not start: " + line);
+    }
+}
+
+void http_server::put_table(const std::string& name, const std::string& bytes) const {
+    root_.write("Kursy/xml/" + name, bytes);
+}
+
+std::vector<std::string> http_server::requests() const {
+    std::vector<std::string> out;
+    std::istringstream in(temp_dir::read(logs_.path() / "log"));
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t a = line.find('"');
+        const size_t b = a == std::string::npos ? a : line.find('"', a + 1);
+        if (b != std::string::npos) out.push_back(line.substr(a + 1, b - a - 1));
+    }
+    return out;
+}
+
+void http_server::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+http_server::~http_server() {
+    stop();
+}
+
+namespace {
+
+int bound_socket(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("socket failed");
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind failed");
+    }
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+}  // namespace
+
+silent_listener::silent_listener() {
+    fd_ = bound_socket(port_);
+    if (::listen(fd_, 16) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("listen failed");
+    }
+    thread_ = std::thread([this] {
+        while (!stop_.load()) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c >= 0) {
+                held_.push_back(c);  // held open, never read or answered
+                ++accepted_;
+            }
+        }
+    });
+}
+
+silent_listener::~silent_listener() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int c : held_) ::close(c);
+    ::close(fd_);
+}
+
+int closed_port() {
+    int port = 0;
+    const int fd = bound_socket(port);
+    ::close(fd);
+    return port;
+}
+
+}  // namespace orb::test
