@@ -33,9 +33,13 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
-// The encoding the XML declaration at the start names ("" when none is
-// named there).
+// The encoding the XML declaration names ("" when none is named). White
+// space before the declaration is looked past here, so that such a
+// document is decoded and then refused for where its declaration stands.
 std::string declared_encoding(std::string_view text) {
+    const size_t lead = text.find_first_not_of(" \t\r\n");
+    if (lead == std::string_view::npos) return {};
+    text.remove_prefix(lead);
     if (text.substr(0, 5) != "<?xml") return {};
     const size_t end = text.find("?>");
     if (end == std::string_view::npos) return {};
@@ -176,6 +180,8 @@ result<nbp_table> read_nbp_table(std::string_view bytes, table_kind kind) {
     const unsigned options = pugi::parse_default | pugi::parse_declaration;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text->data(), text->size(), options, pugi::encoding_utf8);
+    if (parsed.status == pugi::status_no_document_element)
+        return status::failure("dokument XML nie ma elementu głównego");
     if (!parsed)
         return status::failure(std::string("dokument XML jest uszkodzony (") +
                                parsed.description() + ", znak " + std::to_string(parsed.offset) +

@@ -61,8 +61,8 @@ class http_session {
     long connections() const { return connections_; }
 
   private:
+    std::string why_;  // before base_: the check of the base fills it
     std::string base_;
-    std::string why_;
     std::string ca_file_;
     void* handle_ = nullptr;
     long connections_ = 0;
