@@ -155,8 +155,9 @@ TEST(nbp_download, damaged_tables_store_nothing_of_themselves_and_are_logged) {
     put_pair(srv, 2, day_of(2012, 1, 3), "4,4100");
     put_pair(srv, 3, day_of(2012, 1, 4), "4,4200");
     // Table A 2 lost a child of its second position; table C 3 is cut short.
-    std::string a2 = test::nbp_doc('A', "002/A/NBP/2012", "2012-01-03",
-                                   {{"euro", "1", "EUR", "4,41", ""}, {"dolar", "1", "USD", "3,1", ""}});
+    std::string a2 =
+        test::nbp_doc('A', "002/A/NBP/2012", "2012-01-03",
+                      {{"euro", "1", "EUR", "4,41", ""}, {"dolar", "1", "USD", "3,1", ""}});
     const size_t cut = a2.rfind("<kurs_sredni>");
     a2.erase(cut, a2.find('\n', cut) + 1 - cut);
     srv.put_table("a002z120103.xml", a2);

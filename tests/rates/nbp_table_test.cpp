@@ -14,8 +14,8 @@ namespace {
 using test::nbp_doc;
 
 TEST(nbp_table, reads_the_banks_table_c_per_unit_with_its_polish_names) {
-    auto t = read_nbp_table(test::temp_dir::read(test::fixture("nbp/c073z070413.xml")),
-                            table_kind::c);
+    auto t =
+        read_nbp_table(test::temp_dir::read(test::fixture("nbp/c073z070413.xml")), table_kind::c);
     ASSERT_TRUE(t) << t.message();
     EXPECT_EQ(t->number, "73/C/NBP/2007");
     EXPECT_EQ(t->published, (date_time{2007, 4, 13, 0, 0, 0}));
@@ -122,14 +122,16 @@ TEST(nbp_table, documents_that_are_refused_whole) {
              "<pozycja><nazwa_waluty>euro</nazwa_waluty><przelicznik>1</przelicznik>"
              "<kod_waluty>EUR</kod_waluty></pozycja></tabela_kursow>",
          "ma 3 z 4 potrzebnych"},
-        {head + "<tabela_kursow><numer_tabeli></numer_tabeli>"
-                "<data_publikacji>2012-01-02</data_publikacji>" +
+        {head +
+             "<tabela_kursow><numer_tabeli></numer_tabeli>"
+             "<data_publikacji>2012-01-02</data_publikacji>" +
              good_pos + "</tabela_kursow>",
          "brak numeru tabeli"},
         {head + "<tabela_kursow><numer_tabeli>1/A</numer_tabeli>" + good_pos + "</tabela_kursow>",
          "brak daty publikacji"},
-        {head + "<tabela_kursow><numer_tabeli>1/A</numer_tabeli>"
-                "<data_publikacji>2012-02-30</data_publikacji>" +
+        {head +
+             "<tabela_kursow><numer_tabeli>1/A</numer_tabeli>"
+             "<data_publikacji>2012-02-30</data_publikacji>" +
              good_pos + "</tabela_kursow>",
          "nie jest datą"},
         {"<?xml version=\"1.0\" encoding=\"X-NIEZNANE\"?><tabela_kursow/>", "nieznane kodowanie"},
@@ -160,10 +162,12 @@ TEST(nbp_table, parse_rate_accepts_the_banks_numbers_only) {
         const char* text;
         bool ok;
         double v;
-    } cases[] = {{"4,4640", true, 4.464}, {" 0,0123 ", true, 0.0123}, {"12", true, 12},
-                 {"4.4640", true, 4.464}, {"", false, 0},           {",5", false, 0},
-                 {"5,", false, 0},        {"1e5", false, 0},        {"4,4,4", false, 0},
-                 {"nan", false, 0},       {"+1", false, 0}};
+    } cases[] = {{"4,4640", true, 4.464}, {" 0,0123 ", true, 0.0123},
+                 {"12", true, 12},        {"4.4640", true, 4.464},
+                 {"", false, 0},          {",5", false, 0},
+                 {"5,", false, 0},        {"1e5", false, 0},
+                 {"4,4,4", false, 0},     {"nan", false, 0},
+                 {"+1", false, 0}};
     for (const auto& c : cases) {
         double v = -1;
         EXPECT_EQ(parse_rate(c.text, v), c.ok) << c.text;

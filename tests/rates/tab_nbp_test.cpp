@@ -45,9 +45,15 @@ TEST(tab_nbp, the_table_number_is_the_leading_sequence_number_of_tabela) {
     struct {
         const char* tabela;
         int n;
-    } cases[] = {{"005/A/NBP/2012", 5}, {"252/A/NBP/2011", 252}, {"73/C/NBP/2007", 73},
-                 {"7/A/NBP/2012", 7},   {"", 0},                {"A/1", 0},
-                 {"1", 1},             {"12", 12},             {"9X5", 0}};
+    } cases[] = {{"005/A/NBP/2012", 5},
+                 {"252/A/NBP/2011", 252},
+                 {"73/C/NBP/2007", 73},
+                 {"7/A/NBP/2012", 7},
+                 {"", 0},
+                 {"A/1", 0},
+                 {"1", 1},
+                 {"12", 12},
+                 {"9X5", 0}};
     for (const auto& c : cases) EXPECT_EQ(table_number(c.tabela), c.n) << c.tabela;
 }
 
