@@ -117,6 +117,8 @@ void tab_nbp_form::build() {
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setMinimumSize(560, 220);
+    for (auto [col, w] : {std::pair{0, 85}, {1, 125}, {2, 95}, {3, 95}, {4, 95}})
+        grid_->setColumnWidth(col, w);
     lower->addWidget(grid_, 3);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { show_details(i.isValid() ? i.row() : -1); });
@@ -195,6 +197,7 @@ void tab_nbp_form::opening() {
     build_buttons();
     after_download(ran);
     if (!timed_out_) filter_and_highlight();
+    opening_done_ = true;
 }
 
 void tab_nbp_form::refresh_from_year_start() {

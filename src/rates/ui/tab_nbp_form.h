@@ -44,6 +44,8 @@ class tab_nbp_form : public QDialog {
     const std::string& chosen() const { return chosen_; }
     // Makes code the chosen currency and filters the grid to it.
     void choose(const std::string& code);
+    // True once the opening (question, download, buttons) has run.
+    bool opening_done() const { return opening_done_; }
     // True when a download timed out and closed the form.
     bool closed_by_timeout() const { return timed_out_; }
     // What the last download answered (none yet: end normal, nothing read).
@@ -89,6 +91,7 @@ class tab_nbp_form : public QDialog {
     store::table* kur_ = nullptr;
     std::string chosen_ = "EUR";
     bool opened_ = false;
+    bool opening_done_ = false;
     bool timed_out_ = false;
     bool closing_ = false;
     download_outcome last_;
