@@ -119,15 +119,22 @@ pid_t spawn(std::vector<std::string> args, int out_fd, const std::string& err_pa
     return pid;
 }
 
+// python3's http.server on a free port of 127.0.0.1, speaking HTTP/1.1 and
+// sending without delay (Nagle's algorithm held back every found document by
+// the peer's delayed acknowledgement, 40 ms, which would swamp both sides).
+constexpr const char* k_server =
+    "import functools, http.server as h, sys; R = h.SimpleHTTPRequestHandler; R.protocol_version = "
+    "'HTTP/1.1'; R.disable_nagle_algorithm = True; s = h.ThreadingHTTPServer(('127.0.0.1', 0), "
+    "functools.partial(R, directory=sys.argv[1])); print('Serving HTTP on 127.0.0.1 port', "
+    "s.server_address[1], flush=True); s.serve_forever()";
+
 struct server {
     pid_t pid = -1;
     int port = 0;
     server(const fs::path& root, const fs::path& log) {
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
-        pid = spawn({"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1",
-                     "--directory", root.string(), "--protocol", "HTTP/1.1", "0"},
-                    fds[1], log.string());
+        pid = spawn({"/usr/bin/python3", "-c", k_server, root.string()}, fds[1], log.string());
         ::close(fds[1]);
         std::string line;
         char c;

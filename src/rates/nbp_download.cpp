@@ -50,11 +50,11 @@ class walk {
     walk(shell::context& ctx, store::database& db, transfer::http_session& http,
          download_view& view, const download_options& opts)
         : ctx_(ctx),
-          db_(db),
           http_(http),
           view_(view),
           opts_(opts),
-          log_(ctx.sys_dir, ctx.clock, "") {}
+          log_(ctx.sys_dir, ctx.clock, ""),
+          writer_(db) {}
 
     // Loads one document; false when the download has to end.
     bool load(const std::string& name, transfer::http_outcome& got) {
@@ -94,7 +94,7 @@ class walk {
                 problem(name, "pozycja " + std::to_string(i + 1) + " (" + p.code +
                                   ") pominięta: " + p.problem);
         }
-        const int stored = store_table(db_, *t);
+        const int stored = writer_.store(*t);
         if (stored < 0) {
             problem(name, "nie zapisana w tabeli kursów");
             return false;
@@ -184,11 +184,11 @@ class walk {
     }
 
     shell::context& ctx_;
-    store::database& db_;
     transfer::http_session& http_;
     download_view& view_;
     const download_options& opts_;
     transfer::transfer_log log_;
+    rate_writer writer_;
     download_outcome out_;
     std::string why_;
 };

@@ -67,35 +67,57 @@ newest_entry newest_before(store::database& db, const date_time& day) {
     return e;
 }
 
-int store_table(store::database& db, const nbp_table& tab) {
-    auto t = by_date(db, false);
-    if (!t) return -1;
+rate_writer::rate_writer(store::database& db) : db_(db), cursor_(by_date(db, false)) {}
+
+rate_writer::~rate_writer() = default;
+
+int rate_writer::store(const nbp_table& tab) {
+    if (!cursor_) return -1;
+    store::table& t = *cursor_;
+    const bool a = tab.kind == table_kind::a;
     const std::string date_key = dtoc(tab.published);
     const std::string number = utf8_left(tab.number, tabela_width);
-    if (!db.begin()) return -1;
+    // One transaction per table: a failed write undoes all of it.
+    if (!db_.begin()) return -1;
+    // A date with no record yet (a new table A) needs no seek per position.
+    bool date_known = t.seek(date_key);
     int written = 0;
     for (const nbp_position& p : tab.positions) {
         if (!p.problem.empty()) continue;
         const std::string code = utf8_pad(p.code, code_width);
-        bool ok = t->seek(date_key + code);
-        if (!ok) ok = t->append({{"DATA", tab.published}, {"WALUTA", code}});
-        if (ok) {
-            if (tab.kind == table_kind::a)
-                ok = t->replace({{"KURS_SR", p.mid}, {"TABELA", number}});
-            else
-                ok = t->replace({{"KURS_KD", p.buying}, {"KURS_SD", p.selling}});
+        bool ok = false;
+        if (date_known && t.seek(date_key + code)) {
+            ok = a ? t.replace({{"KURS_SR", p.mid}, {"TABELA", number}})
+                   : t.replace({{"KURS_KD", p.buying}, {"KURS_SD", p.selling}});
+        } else if (a) {
+            ok = t.append({{"WALUTA", code},
+                           {"DATA", tab.published},
+                           {"TABELA", number},
+                           {"KURS_SR", p.mid}});
+        } else {
+            ok = t.append({{"WALUTA", code},
+                           {"DATA", tab.published},
+                           {"KURS_KD", p.buying},
+                           {"KURS_SD", p.selling}});
         }
         if (!ok) {
-            db.rollback();
+            db_.rollback();
             return -1;
         }
+        // A position may repeat a code of the table: from now on, seek.
+        date_known = true;
         ++written;
     }
-    if (!db.commit()) {
-        db.rollback();
+    if (!db_.commit()) {
+        db_.rollback();
         return -1;
     }
     return written;
+}
+
+int store_table(store::database& db, const nbp_table& tab) {
+    rate_writer w(db);
+    return w.store(tab);
 }
 
 std::vector<std::string> newest_codes(store::database& db, size_t max) {

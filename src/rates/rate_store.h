@@ -5,6 +5,7 @@
 // the error handler when the engine refuses it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/clock.h"
 #include "rates/nbp_table.h"
 #include "store/database.h"
+#include "store/table.h"
 
 namespace orb::rates {
 
@@ -39,6 +41,20 @@ int table_number(std::string_view tabela);
 // one transaction: when a write fails nothing of the table stays. Answers
 // how many positions were written, or -1 when the table was not written.
 int store_table(store::database& db, const nbp_table& t);
+
+// The same through one cursor kept for many tables (a download's walk).
+class rate_writer {
+  public:
+    explicit rate_writer(store::database& db);
+    ~rate_writer();
+    rate_writer(const rate_writer&) = delete;
+    rate_writer& operator=(const rate_writer&) = delete;
+    int store(const nbp_table& t);
+
+  private:
+    store::database& db_;
+    std::unique_ptr<store::table> cursor_;
+};
 
 // The codes of the records of the newest stored date, in order 2
 // descending (codes descending), at most max of them; empty when only

@@ -18,11 +18,21 @@ extern char** environ;
 
 namespace orb::test {
 
+namespace {
+// python3's http.server on a free port of 127.0.0.1, speaking HTTP/1.1 (a
+// connection stays open after a found document) and sending without delay
+// (with Nagle's algorithm each document would wait for the peer's delayed
+// acknowledgement).
+constexpr const char* k_server =
+    "import functools, http.server as h, sys; R = h.SimpleHTTPRequestHandler; R.protocol_version = "
+    "'HTTP/1.1'; R.disable_nagle_algorithm = True; s = h.ThreadingHTTPServer(('127.0.0.1', 0), "
+    "functools.partial(R, directory=sys.argv[1])); print('Serving HTTP on 127.0.0.1 port', "
+    "s.server_address[1], flush=True); s.serve_forever()";
+}  // namespace
+
 http_server::http_server() {
     const std::string log = logs_.str() + "/log";
-    std::vector<std::string> args = {
-        ORB_PYTHON,    "-u",        "-m",         "http.server", "--bind", "127.0.0.1",
-        "--directory", root_.str(), "--protocol", "HTTP/1.1",    "0"};
+    std::vector<std::string> args = {ORB_PYTHON, "-c", k_server, root_.str()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

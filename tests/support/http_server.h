@@ -1,5 +1,5 @@
 // Real web peers for the rate-table tests, on 127.0.0.1 and a free port:
-//  - http_server: Debian's /usr/bin/python3 -m http.server (HTTP/1.1, so
+//  - http_server: Debian's /usr/bin/python3 with its http.server (HTTP/1.1, so
 //    connections stay open between found documents) serving a folder the
 //    test fills. Started by the constructor (which throws when it does not
 //    come up), killed and waited for by the destructor.
