@@ -193,7 +193,8 @@ void tab_nbp_form::opening() {
         ran = opening_download(ctx_, kur_->db(), v, last_, opts_);
         setEnabled(true);
     }
-    reload_names(ctx_);
+    // A damaged WALUTY.MEM has been reported; the list keeps what it held.
+    static_cast<void>(reload_names(ctx_));
     build_buttons();
     after_download(ran);
     if (!timed_out_) filter_and_highlight();
@@ -202,7 +203,8 @@ void tab_nbp_form::opening() {
 
 void tab_nbp_form::refresh_from_year_start() {
     clear_filter();
-    reload_names(ctx_);
+    // A damaged WALUTY.MEM has been reported; the list keeps what it held.
+    static_cast<void>(reload_names(ctx_));
     if (!kur_) return;
     view v(*this);
     setEnabled(false);
