@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "common/codepage_dos.h"
 #include "common/codepage_windows.h"
 
 namespace orb {
@@ -42,12 +43,13 @@ constexpr std::array<char16_t, 128> cp852_high = {
 const std::array<char16_t, 128>& high_table(codepage cp) {
     if (cp == codepage::cp852) return cp852_high;
     if (const auto* t = detail::windows_high_table(cp)) return *t;
+    if (const auto* t = detail::dos_high_table(cp)) return *t;
     return cp1250_high;
 }
 
 using reverse_map = std::unordered_map<char32_t, unsigned char>;
 
-constexpr size_t page_count = static_cast<size_t>(codepage::cp874) + 1;
+constexpr size_t page_count = static_cast<size_t>(codepage::mazovia) + 1;
 
 const reverse_map& reverse_table(codepage cp) {
     static const std::array<reverse_map, page_count> maps = [] {
@@ -184,6 +186,71 @@ std::optional<codepage> codepage_of_number(int number) {
             return codepage::cp852;
         default:
             return std::nullopt;
+    }
+}
+
+std::string codepage_name(codepage cp) {
+    switch (cp) {
+        case codepage::utf8:
+            return "UTF-8";
+        case codepage::cp1250:
+            return "Windows-1250";
+        case codepage::cp852:
+            return "CP852";
+        case codepage::cp1251:
+            return "Windows-1251";
+        case codepage::cp1252:
+            return "Windows-1252";
+        case codepage::cp1253:
+            return "Windows-1253";
+        case codepage::cp1254:
+            return "Windows-1254";
+        case codepage::cp1255:
+            return "Windows-1255";
+        case codepage::cp1256:
+            return "Windows-1256";
+        case codepage::cp1257:
+            return "Windows-1257";
+        case codepage::cp1258:
+            return "Windows-1258";
+        case codepage::cp874:
+            return "Windows-874";
+        case codepage::cp437:
+            return "CP437";
+        case codepage::cp850:
+            return "CP850";
+        case codepage::cp866:
+            return "CP866";
+        case codepage::mazovia:
+            return "Mazovia";
+    }
+    return "?";
+}
+
+std::optional<codepage> codepage_of_name(std::string_view name) {
+    std::string n;
+    for (char c : name) n.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    if (n == "utf-8" || n == "utf8") return codepage::utf8;
+    if (n == "mazovia") return codepage::mazovia;
+    std::string_view digits = n;
+    for (std::string_view prefix : {"windows-", "cp"})
+        if (digits.starts_with(prefix)) {
+            digits.remove_prefix(prefix.size());
+            break;
+        }
+    if (digits.empty() || digits.size() > 4 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const int number = std::stoi(std::string(digits));
+    switch (number) {
+        case 437:
+            return codepage::cp437;
+        case 850:
+            return codepage::cp850;
+        case 866:
+            return codepage::cp866;
+        default:
+            return codepage_of_number(number);
     }
 }
 

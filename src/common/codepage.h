@@ -1,8 +1,8 @@
 // Code pages at the file boundaries. Inside the program every text is UTF-8;
 // files of suppliers and of older programs are Windows-1250 or CP852 (Latin-2
 // for DOS); files that name their code page may use another single-byte
-// Windows page. Decoding never fails: every byte is a character of the code page.
-// Encoding writes "?" for a character the code page lacks.
+// Windows or DOS page (CP437, CP850, CP866, Mazovia). Decoding never fails: every byte is a
+// character of the code page. Encoding writes "?" for a character the code page lacks.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,24 @@ enum class codepage {
     cp1256,
     cp1257,
     cp1258,
-    cp874
+    cp874,
+    cp437,
+    cp850,
+    cp866,
+    mazovia  // the last one: codepage.cpp sizes its tables by it
 };
 
 // The code page of a Windows code-page number (1250 ... 1258, 874, 852);
 // nullopt for a number none of ours answers to.
 std::optional<codepage> codepage_of_number(int number);
+
+// The name a person knows the page by: "Windows-1250", "CP852", "Mazovia",
+// "UTF-8" ...
+std::string codepage_name(codepage cp);
+// The page of a name, any case: codepage_name's ("windows-1251", "cp866",
+// "mazovia", "utf-8") and the short forms "cp1250", "1250", "852"; nullopt for
+// a name of no page we hold.
+std::optional<codepage> codepage_of_name(std::string_view name);
 
 // Single-byte text in the given code page -> UTF-8. Bytes 0..127 are ASCII.
 // The bytes a Windows page leaves undefined pass through as the C1 control

@@ -1,5 +1,6 @@
 #include "common/rounding.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -27,6 +28,36 @@ double scaled_whole(double s) {
     return std::round(s);
 }
 
+// The shortest decimal form of x (the digits that read back as x) with
+// exactly `decimals` decimals, for values whose scaled form has no fraction
+// left: zeros are added, or the digits past `decimals` rounded half away.
+std::string shortest_fixed(double x, int decimals) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    size_t dot = s.find('.');
+    if (dot == std::string::npos) {
+        dot = s.size();
+        if (decimals > 0) s += '.';
+    }
+    const size_t have = s.size() - dot - (dot < s.size() ? 1 : 0);
+    if (have <= static_cast<size_t>(decimals))
+        return s + std::string(static_cast<size_t>(decimals) - have, '0');
+    bool up = s[dot + 1 + static_cast<size_t>(decimals)] >= '5';
+    s.resize(decimals > 0 ? dot + 1 + static_cast<size_t>(decimals) : dot);
+    for (size_t i = s.size(); up && i-- > 0;) {
+        if (s[i] == '.' || s[i] == '-') continue;
+        if (s[i] != '9') {
+            ++s[i];
+            up = false;
+        } else {
+            s[i] = '0';
+        }
+    }
+    if (up) s.insert(s[0] == '-' ? 1 : 0, 1, '1');
+    return s;
+}
+
 }  // namespace
 
 // From 2^53 on a double holds whole numbers only, so a scaled value that
@@ -47,10 +78,7 @@ std::string fixed_text(double x, int decimals) {
     if (decimals < 0) decimals = 0;
     const double s = x * pow10i(decimals);
     char buf[400];
-    if (!(std::fabs(s) < whole_only)) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-        return buf;
-    }
+    if (!(std::fabs(s) < whole_only)) return shortest_fixed(x, decimals);
     // The digits come from the rounded whole number itself, so the text can
     // never disagree with round_decimals in the last place.
     const double n = scaled_whole(s);

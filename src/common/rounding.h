@@ -22,8 +22,10 @@ double round_decimals(double x, int decimals);
 
 // x rounded as round_decimals does, as text: a "-" when the rounded value is
 // below zero, the integer digits, and a "." with exactly `decimals` digits
-// when decimals > 0 ("1234.50", "-0.13", "0.00" for -0.001). NaN and infinity
-// give "".
+// when decimals > 0 ("1234.50", "-0.13", "0.00" for -0.001). A value whose
+// scaled form is 2^53 or more is written from its shortest decimal form
+// (1.23456789012346 with 18 decimals gives 1.234567890123460000, not the
+// binary's 1.234567890123460021). NaN and infinity give "".
 std::string fixed_text(double x, int decimals);
 
 // An amount of money as the program shows and writes it: fixed_text(x, 2).

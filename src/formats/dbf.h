@@ -29,9 +29,13 @@
 // Field names are returned upper case. The null-flags field is not listed:
 // its bits turn the values of nullable fields into null_value and give the
 // length of V / Q values. Tables of dBase II and dBase 7 are refused with a
-// clear message. The code-page byte maps Windows-1250 (0xC8) and the DOS
-// Latin-2 drivers (0x64 and the national CP852 ones) to their code pages;
-// any other byte, or 0, reads as Windows-1250.
+// clear message. The code-page byte (the language driver at offset 29) names
+// the page texts are decoded from: Windows-1250 (0xC8), -1251 (0xC9), -1252
+// (0x03, 0x57 ...), the other Windows pages, CP852 (0x64 and the national
+// Latin-2 drivers), CP437 (0x01 ...), CP850 (0x02 ...), CP866 (0x65, 0x26)
+// and Mazovia (0x69). A byte of 0, or one naming no page we hold, reads as
+// Windows-1250, and dbf_table::cp_origin says which of these happened. The
+// caller may name the page instead (a table whose byte is wrong).
 #pragma once
 
 #include <cstdint>
@@ -67,6 +71,14 @@ struct dbf_record {
     std::vector<dbf_value> values;  // one per field, in field order
 };
 
+// Where dbf_table::cp came from.
+enum class codepage_origin {
+    header,      // the code-page byte names it
+    none_named,  // the byte is 0: Windows-1250
+    unknown,     // the byte names no page we hold: Windows-1250
+    given        // the caller named it
+};
+
 struct dbf_table {
     std::string path;
     unsigned char version = 0;  // first header byte
@@ -75,32 +87,37 @@ struct dbf_table {
     std::vector<dbf_field> fields;  // the null-flags field is not listed
     std::vector<dbf_record> records;
     unsigned char language_driver = 0;  // the code-page byte as stored (offset 29)
+    codepage_origin cp_origin = codepage_origin::none_named;
 };
 
 // Reads a whole table (with its memo file when it has memo fields). The memo
 // file is the table's name with the extension .fpt (later versions) or .dbt
-// (dBase III / IV), found whatever the case of its letters.
-result<dbf_table> read_dbf(const std::string& path);
+// (dBase III / IV), found whatever the case of its letters. cp, when given,
+// decodes the texts instead of the page the header names.
+result<dbf_table> read_dbf(const std::string& path, std::optional<codepage> cp = std::nullopt);
 
 // Reads a table held in memory; name stands for the file in messages and in
 // dbf_table::path. memo is the content of the memo file, when there is one.
 result<dbf_table> read_dbf_bytes(const std::string& name, std::string_view bytes,
-                                 std::optional<std::string_view> memo = std::nullopt);
+                                 std::optional<std::string_view> memo = std::nullopt,
+                                 std::optional<codepage> cp = std::nullopt);
 
-// The code page a code-page byte names (Windows-1250 for 0 and unknown bytes),
-// and the byte the writer stores for a code page (0 for UTF-8, which dBase
-// files cannot name).
-codepage codepage_of_language_driver(unsigned char id);
+// The code page a code-page byte names; nullopt for 0 and for a byte naming
+// no page we hold (such a table reads as Windows-1250). And the byte the
+// writer stores for a code page (0 for UTF-8, which dBase files cannot name).
+std::optional<codepage> codepage_of_language_driver(unsigned char id);
 unsigned char language_driver_of(codepage cp);
 
 // Streams a table record by record, for large files.
 class dbf_reader {
   public:
-    static result<std::unique_ptr<dbf_reader>> open(const std::string& path);
+    static result<std::unique_ptr<dbf_reader>> open(const std::string& path,
+                                                    std::optional<codepage> cp = std::nullopt);
     // The same over bytes in memory (copied); see read_dbf_bytes.
     static result<std::unique_ptr<dbf_reader>> open_bytes(
         const std::string& name, std::string_view bytes,
-        std::optional<std::string_view> memo = std::nullopt);
+        std::optional<std::string_view> memo = std::nullopt,
+        std::optional<codepage> cp = std::nullopt);
     virtual ~dbf_reader() = default;
     virtual const dbf_table& header() const = 0;  // records empty
     virtual uint32_t record_count() const = 0;

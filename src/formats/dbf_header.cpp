@@ -50,8 +50,30 @@ uint32_t fixed_width(char t) {
 
 }  // namespace
 
-codepage codepage_of_language_driver(unsigned char id) {
+std::optional<codepage> codepage_of_language_driver(unsigned char id) {
     switch (id) {
+        case 0xC8:  // Eastern European Windows
+            return codepage::cp1250;
+        case 0xC9:  // Russian Windows
+            return codepage::cp1251;
+        case 0x03:  // Windows ANSI
+        case 0x57:  // ANSI, the writer's current page
+        case 0x58:  // Western European Windows
+        case 0x59:  // Spanish Windows
+            return codepage::cp1252;
+        case 0xCB:  // Greek Windows
+            return codepage::cp1253;
+        case 0xCA:  // Turkish Windows
+            return codepage::cp1254;
+        case 0x7D:  // Hebrew Windows
+            return codepage::cp1255;
+        case 0x7E:  // Arabic Windows
+            return codepage::cp1256;
+        case 0xCC:  // Baltic Windows
+            return codepage::cp1257;
+        case 0x50:  // Thai OEM
+        case 0x7C:  // Thai Windows
+            return codepage::cp874;
         case 0x64:  // Eastern European MS-DOS
         case 0x1F:  // Czech, PC852
         case 0x22:  // Hungarian, PC852
@@ -60,20 +82,75 @@ codepage codepage_of_language_driver(unsigned char id) {
         case 0x87:  // Slovenian, PC852
         case 0xD0:  // Polish, PC852 (a second driver id of the same page)
             return codepage::cp852;
-        default:  // 0xC8 (Eastern European Windows), 0 and every page we do not hold
-            return codepage::cp1250;
+        case 0x01:  // US MS-DOS
+        case 0x09:  // Dutch OEM
+        case 0x0B:  // Finnish OEM
+        case 0x0D:  // French OEM
+        case 0x0F:  // German OEM
+        case 0x11:  // Italian OEM
+        case 0x15:  // Swedish OEM
+        case 0x18:  // Spanish OEM
+        case 0x19:  // English OEM (Britain)
+        case 0x1B:  // English OEM (US)
+            return codepage::cp437;
+        case 0x02:  // International MS-DOS
+        case 0x0A:  // Dutch OEM (secondary)
+        case 0x0E:  // French OEM (secondary)
+        case 0x10:  // German OEM (secondary)
+        case 0x12:  // Italian OEM (secondary)
+        case 0x14:  // Spanish OEM (secondary)
+        case 0x16:  // Swedish OEM (secondary)
+        case 0x1A:  // English OEM (Britain, secondary)
+        case 0x1D:  // French OEM (secondary)
+        case 0x25:  // Portuguese OEM (secondary)
+        case 0x37:  // English OEM (US, secondary)
+            return codepage::cp850;
+        case 0x26:  // Russian OEM
+        case 0x65:  // Russian MS-DOS
+            return codepage::cp866;
+        case 0x69:  // Mazovia (Polish) MS-DOS
+            return codepage::mazovia;
+        default:  // 0 and every page we do not hold
+            return std::nullopt;
     }
 }
 
 unsigned char language_driver_of(codepage cp) {
     switch (cp) {
+        case codepage::utf8:
+            return 0;
         case codepage::cp1250:
             return 0xC8;
         case codepage::cp852:
             return 0x64;
-        default:
-            return 0;
+        case codepage::cp1251:
+            return 0xC9;
+        case codepage::cp1252:
+            return 0x03;
+        case codepage::cp1253:
+            return 0xCB;
+        case codepage::cp1254:
+            return 0xCA;
+        case codepage::cp1255:
+            return 0x7D;
+        case codepage::cp1256:
+            return 0x7E;
+        case codepage::cp1257:
+            return 0xCC;
+        case codepage::cp1258:
+            return 0;  // no driver names it
+        case codepage::cp874:
+            return 0x7C;
+        case codepage::cp437:
+            return 0x01;
+        case codepage::cp850:
+            return 0x02;
+        case codepage::cp866:
+            return 0x65;
+        case codepage::mazovia:
+            return 0x69;
     }
+    return 0;
 }
 
 result<uint32_t> dbf_header_length(const std::string& name, std::string_view prefix,
@@ -109,7 +186,7 @@ result<uint32_t> dbf_header_length(const std::string& name, std::string_view pre
 }
 
 result<dbf_layout> parse_dbf_header(const std::string& name, std::string_view header,
-                                    uint64_t file_size) {
+                                    uint64_t file_size, std::optional<codepage> given) {
     auto hl = dbf_header_length(name, header, file_size);
     if (!hl) return hl.error();
     if (header.size() < *hl) {
@@ -123,7 +200,17 @@ result<dbf_layout> parse_dbf_header(const std::string& name, std::string_view he
         d = static_cast<unsigned char>(header[3]);
     if (m >= 1 && m <= 12 && d >= 1 && d <= 31) t.last_update = date_time{1900 + y, m, d};
     t.language_driver = static_cast<unsigned char>(header[29]);
-    t.cp = codepage_of_language_driver(t.language_driver);
+    if (given) {
+        t.cp = *given;
+        t.cp_origin = codepage_origin::given;
+    } else if (auto named = codepage_of_language_driver(t.language_driver)) {
+        t.cp = *named;
+        t.cp_origin = codepage_origin::header;
+    } else {
+        t.cp = codepage::cp1250;
+        t.cp_origin =
+            t.language_driver == 0 ? codepage_origin::none_named : codepage_origin::unknown;
+    }
     out.record_count = le32(header, 4);
     out.header_length = *hl;
     out.record_length = le16(header, 10);

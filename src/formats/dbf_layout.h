@@ -45,7 +45,8 @@ result<uint32_t> dbf_header_length(const std::string& name, std::string_view pre
                                    uint64_t file_size);
 
 // Parses the whole header (header_length bytes) of a file of file_size bytes.
+// given, when set, is the code page to decode with whatever the header says.
 result<dbf_layout> parse_dbf_header(const std::string& name, std::string_view header,
-                                    uint64_t file_size);
+                                    uint64_t file_size, std::optional<codepage> given);
 
 }  // namespace orb::formats

@@ -67,7 +67,8 @@ class reader_impl : public dbf_reader {
 };
 
 result<std::unique_ptr<dbf_reader>> open_over(std::unique_ptr<byte_source> src,
-                                              const memo_opener& open_memo) {
+                                              const memo_opener& open_memo,
+                                              std::optional<codepage> cp) {
     const std::string& name = src->name();
     std::string head(std::min<uint64_t>(src->size(), dbf_prefix_size), '\0');
     if (!src->read_at(0, head.size(), head.data())) {
@@ -79,7 +80,7 @@ result<std::unique_ptr<dbf_reader>> open_over(std::unique_ptr<byte_source> src,
     if (!src->read_at(0, head.size(), head.data())) {
         return status::failure("Błąd odczytu pliku tabeli " + name);
     }
-    auto layout = parse_dbf_header(name, head, src->size());
+    auto layout = parse_dbf_header(name, head, src->size(), cp);
     if (!layout) return layout.error();
     std::unique_ptr<memo_file> memo;
     if (layout->memo != memo_kind::none) {
@@ -110,34 +111,41 @@ result<dbf_table> read_all(result<std::unique_ptr<dbf_reader>> opened) {
 
 }  // namespace
 
-result<std::unique_ptr<dbf_reader>> dbf_reader::open(const std::string& path) {
+result<std::unique_ptr<dbf_reader>> dbf_reader::open(const std::string& path,
+                                                     std::optional<codepage> cp) {
     auto src = open_file_source(path);
     if (!src) return src.error();
-    return open_over(std::move(*src), [&](memo_kind kind) -> result<std::unique_ptr<byte_source>> {
-        std::string found = find_memo_file(path, kind);
-        if (found.empty()) return missing_memo(memo_name_for(path, kind), path);
-        return open_file_source(found);
-    });
+    return open_over(
+        std::move(*src),
+        [&](memo_kind kind) -> result<std::unique_ptr<byte_source>> {
+            std::string found = find_memo_file(path, kind);
+            if (found.empty()) return missing_memo(memo_name_for(path, kind), path);
+            return open_file_source(found);
+        },
+        cp);
 }
 
 result<std::unique_ptr<dbf_reader>> dbf_reader::open_bytes(const std::string& name,
                                                            std::string_view bytes,
-                                                           std::optional<std::string_view> memo) {
-    return open_over(make_memory_source(name, bytes),
-                     [&](memo_kind kind) -> result<std::unique_ptr<byte_source>> {
-                         const std::string memo_name = memo_name_for(name, kind);
-                         if (!memo) return missing_memo(memo_name, name);
-                         return make_memory_source(memo_name, *memo);
-                     });
+                                                           std::optional<std::string_view> memo,
+                                                           std::optional<codepage> cp) {
+    return open_over(
+        make_memory_source(name, bytes),
+        [&](memo_kind kind) -> result<std::unique_ptr<byte_source>> {
+            const std::string memo_name = memo_name_for(name, kind);
+            if (!memo) return missing_memo(memo_name, name);
+            return make_memory_source(memo_name, *memo);
+        },
+        cp);
 }
 
-result<dbf_table> read_dbf(const std::string& path) {
-    return read_all(dbf_reader::open(path));
+result<dbf_table> read_dbf(const std::string& path, std::optional<codepage> cp) {
+    return read_all(dbf_reader::open(path, cp));
 }
 
 result<dbf_table> read_dbf_bytes(const std::string& name, std::string_view bytes,
-                                 std::optional<std::string_view> memo) {
-    return read_all(dbf_reader::open_bytes(name, bytes, memo));
+                                 std::optional<std::string_view> memo, std::optional<codepage> cp) {
+    return read_all(dbf_reader::open_bytes(name, bytes, memo, cp));
 }
 
 }  // namespace orb::formats

@@ -26,6 +26,7 @@ TEST(dbf_dump_cli, fields_then_records_without_the_deleted_ones) {
     auto r = run_cli({"dbf-dump", fixture("dbfread/people.dbf")});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out,
+              "CODEPAGE\tWindows-1250\t0x00\tnone named, read as Windows-1250\n"
               "FIELD\tTYPE\tWIDTH\tDEC\n"
               "NAME\tC\t16\t0\n"
               "BIRTHDATE\tD\t8\t0\n"
@@ -73,6 +74,50 @@ TEST(dbf_dump_cli, value_forms_of_every_type) {
         << v.out;
 }
 
+// Every fixture as dbfread reads it in the same code page (the expected files
+// are made by scripts/dbf_expected.py): the code page the header names, the
+// default for none or an unknown one, and a page named on the command line.
+TEST(dbf_dump_cli, every_fixture_reads_as_dbfread_reads_it_in_its_code_page) {
+    struct dump_case {
+        const char* file;
+        const char* codepage;  // --codepage, or nullptr
+        const char* expected;
+    };
+    const dump_case cases[] = {
+        {"dbfread/people.dbf", nullptr, "people.tsv"},
+        {"dbfread/memotest.dbf", nullptr, "memotest.tsv"},
+        {"infused-dbf/dbase_03.dbf", nullptr, "dbase_03.tsv"},
+        {"infused-dbf/dbase_30.dbf", nullptr, "dbase_30.tsv"},
+        {"infused-dbf/dbase_31.dbf", nullptr, "dbase_31.tsv"},  // Windows-1252: "Tourtière"
+        {"infused-dbf/dbase_83.dbf", nullptr, "dbase_83.tsv"},
+        {"infused-dbf/dbase_8b.dbf", nullptr, "dbase_8b.tsv"},
+        {"infused-dbf/cp1251.dbf", nullptr, "cp1251.tsv"},
+        {"infused-dbf/mazovia.dbf", nullptr, "mazovia.tsv"},
+        {"infused-dbf/dbase_03_cyrillic.dbf", nullptr, "dbase_03_cyrillic.tsv"},  // byte 0xF0
+        {"infused-dbf/dbase_03_cyrillic.dbf", "utf-8", "dbase_03_cyrillic_utf8.tsv"},
+        {"infused-dbf/cp1251.dbf", "CP866", "cp1251_as_cp866.tsv"},
+        {"infused-dbf/later-format/calls.dbf", nullptr, "calls.tsv"},
+        {"infused-dbf/later-format/contacts.dbf", nullptr, "contacts.tsv"},
+        {"infused-dbf/later-format/setup.dbf", nullptr, "setup.tsv"},
+        {"infused-dbf/later-format/types.dbf", nullptr, "types.tsv"},
+        {"php-xbase/currency.dbf", nullptr, "currency.tsv"},
+        {"php-xbase/dBaseIII.dbf", nullptr, "dBaseIII.tsv"},
+        {"php-xbase/dBaseIII_nomemo.dbf", nullptr, "dBaseIII_nomemo.tsv"},
+        {"DbfDataReader/currency_01.dbf", nullptr, "currency_01.tsv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<std::string> args = {"dbf-dump", fixture(c.file)};
+        if (c.codepage) args.insert(args.end(), {"--codepage", c.codepage});
+        auto r = run_cli(args);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.out, orb::test::temp_dir::read(fixture(std::string("expected/") + c.expected)));
+    }
+    // The Western page's letters, which Windows-1250 would read as "Tourtičre".
+    const std::string western = orb::test::temp_dir::read(fixture("expected/dbase_31.tsv"));
+    EXPECT_NE(western.find("Tourtière"), std::string::npos);
+}
+
 TEST(dbf_dump_cli, damaged_or_missing_tables_fail_with_the_readers_message) {
     orb::test::temp_dir d;
     auto cut =
@@ -93,7 +138,10 @@ TEST(dbf_dump_cli, damaged_or_missing_tables_fail_with_the_readers_message) {
 
 TEST(dbf_dump_cli, bad_usage_exits_2) {
     for (const auto& args :
-         std::vector<std::vector<std::string>>{{"dbf-dump"}, {"dbf-dump", "A.DBF", "B.DBF"}}) {
+         std::vector<std::vector<std::string>>{{"dbf-dump"},
+                                               {"dbf-dump", "A.DBF", "B.DBF"},
+                                               {"dbf-dump", "A.DBF", "--codepage"},
+                                               {"dbf-dump", "A.DBF", "--codepage", "cp9999"}}) {
         auto r = run_cli(args);
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_NE(r.err.find("dbf-dump"), std::string::npos) << r.err;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace orb {
 namespace {
 
@@ -91,6 +94,44 @@ TEST(codepage, upper_and_lower_know_polish_letters) {
     EXPECT_EQ(utf8_length("łódź"), 4u);
     EXPECT_EQ(utf8_pad("łódź", 6), "łódź  ");
     EXPECT_EQ(utf8_left("łódź", 2), "łó");
+}
+
+TEST(codepage, names_and_the_dos_pages) {
+    const std::pair<const char*, std::optional<codepage>> names[] = {
+        {"Windows-1250", codepage::cp1250},
+        {"cp1252", codepage::cp1252},
+        {"1251", codepage::cp1251},
+        {"CP852", codepage::cp852},
+        {"852", codepage::cp852},
+        {"cp437", codepage::cp437},
+        {"CP850", codepage::cp850},
+        {"cp866", codepage::cp866},
+        {"MAZOVIA", codepage::mazovia},
+        {"utf-8", codepage::utf8},
+        {"cp9999", std::nullopt},
+        {"", std::nullopt},
+        {"cp", std::nullopt},
+        {"windows-12500", std::nullopt},
+        {"latin2", std::nullopt},
+    };
+    for (const auto& [name, cp] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(codepage_of_name(name), cp);
+        if (cp) {
+            EXPECT_EQ(codepage_of_name(codepage_name(*cp)), cp);
+        }
+    }
+    // Every byte of a DOS page is a character, and encoding gives it back.
+    for (codepage cp : {codepage::cp437, codepage::cp850, codepage::cp866, codepage::mazovia}) {
+        SCOPED_TRACE(codepage_name(cp));
+        std::string all;
+        for (int b = 0x80; b <= 0xFF; ++b) all.push_back(static_cast<char>(b));
+        EXPECT_EQ(encode(decode(all, cp), cp), all);
+    }
+    EXPECT_EQ(decode("\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7", codepage::mazovia), "ąćęłńóśźż");
+    EXPECT_EQ(decode("\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1", codepage::mazovia), "ĄĆĘŁŃÓŚŹŻ");
+    EXPECT_EQ(encode("Łódź", codepage::mazovia), "\x9C\xA2\x64\xA6");
+    EXPECT_EQ(decode("\x8F\xA0\xE0", codepage::cp866), "Пар");
 }
 
 }  // namespace

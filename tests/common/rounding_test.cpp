@@ -46,6 +46,10 @@ TEST(rounding, values_without_a_fraction_at_the_scale) {
     EXPECT_EQ(t.substr(0, 1), "1");
     EXPECT_EQ(t.substr(t.size() - 3), ".00");
     EXPECT_EQ(fixed_text(-1e308, 1).substr(0, 2), "-1");
+    // Many decimals: the value's own digits, not the binary expansion's.
+    EXPECT_EQ(fixed_text(1.23456789012346, 18), "1.234567890123460000");
+    EXPECT_EQ(fixed_text(-2.0, 18), "-2.000000000000000000");
+    EXPECT_EQ(fixed_text(0.1234567890123456789, 17), "0.12345678901234568");
 }
 
 TEST(rounding, not_a_number_and_infinity) {

@@ -372,23 +372,47 @@ TEST(dbf_reject, memo_files_missing_or_damaged) {
 
 TEST(dbf_reject, code_page_byte_chooses_the_decoding) {
     const std::vector<raw_field> f = {{"NAZWA", 'C', 6}};
-    // "ŁÓDŹ" and "żółć" in each code page.
-    const std::string win = " \xA3\xD3\x44\x8F  ";
-    const std::string dos = " \x9D\xE0\x44\x8D  ";
-    const std::tuple<unsigned char, std::string, codepage> cases[] =
-        {
-            {0xC8, win, codepage::cp1250}, {0x00, win, codepage::cp1250},
-            {0x64, dos, codepage::cp852},  {0x23, dos, codepage::cp852},
-            {0x03, win, codepage::cp1250},  // a page we do not hold reads as Windows-1250
-        };
-    for (const auto& [lang, rec, cp] : cases) {
-        SCOPED_TRACE(static_cast<int>(lang));
-        auto t = read_dbf_bytes("P.DBF", build(0x03, f, {rec}, lang));
+    // A word in the bytes of each page, the page the byte names, the word read.
+    const std::string win = " \xA3\xD3\x44\x8F  ";  // ŁÓDŹ in Windows-1250
+    const std::string dos = " \x9D\xE0\x44\x8D  ";  // ŁÓDŹ in CP852
+    struct page_case {
+        unsigned char lang;
+        std::string rec;
+        codepage cp;
+        codepage_origin origin;
+        const char* word;
+    };
+    const page_case cases[] = {
+        {0xC8, win, codepage::cp1250, codepage_origin::header, "ŁÓDŹ"},
+        {0x00, win, codepage::cp1250, codepage_origin::none_named, "ŁÓDŹ"},
+        {0xF0, win, codepage::cp1250, codepage_origin::unknown, "ŁÓDŹ"},
+        {0x64, dos, codepage::cp852, codepage_origin::header, "ŁÓDŹ"},
+        {0x23, dos, codepage::cp852, codepage_origin::header, "ŁÓDŹ"},
+        {0x69, " \x9C\xA3\x44\xA0  ", codepage::mazovia, codepage_origin::header, "ŁÓDŹ"},
+        {0x69, " \x86\x8D\x91\xA7  ", codepage::mazovia, codepage_origin::header, "ąćęż"},
+        {0x03, " Cr\xE8me ", codepage::cp1252, codepage_origin::header, "Crème"},
+        {0x57, " Cr\xE8me ", codepage::cp1252, codepage_origin::header, "Crème"},
+        {0xC9, " \xC6\xD3\xCA   ", codepage::cp1251, codepage_origin::header, "ЖУК"},
+        {0x65, " \x86\x93\x8A   ", codepage::cp866, codepage_origin::header, "ЖУК"},
+        {0x26, " \x86\x93\x8A   ", codepage::cp866, codepage_origin::header, "ЖУК"},
+        {0x01, " \x80\x81\xE1   ", codepage::cp437, codepage_origin::header, "Çüß"},
+        {0x02, " \x9D\xD1\xE1   ", codepage::cp850, codepage_origin::header, "ØÐß"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.lang));
+        auto t = read_dbf_bytes("P.DBF", build(0x03, f, {c.rec}, c.lang));
         ASSERT_TRUE(t.ok()) << t.message();
-        EXPECT_EQ(t->cp, cp);
-        EXPECT_EQ(t->language_driver, lang);
-        EXPECT_EQ(text(t->records[0].values[0]), "ŁÓDŹ");
+        EXPECT_EQ(t->cp, c.cp);
+        EXPECT_EQ(t->cp_origin, c.origin);
+        EXPECT_EQ(t->language_driver, c.lang);
+        EXPECT_EQ(text(t->records[0].values[0]), c.word);
     }
+    // A page the caller names wins over the byte, whatever the byte says.
+    auto given =
+        read_dbf_bytes("P.DBF", build(0x03, f, {dos}, 0xC8), std::nullopt, codepage::cp852);
+    ASSERT_TRUE(given.ok()) << given.message();
+    EXPECT_EQ(given->cp_origin, codepage_origin::given);
+    EXPECT_EQ(text(given->records[0].values[0]), "ŁÓDŹ");
 }
 
 TEST(dbf_reject, reading_a_missing_file_names_it) {

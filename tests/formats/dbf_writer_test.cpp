@@ -90,6 +90,24 @@ TEST(dbf_writer, without_a_t_field_the_header_is_dbase_iii) {
     EXPECT_EQ(b->substr(32 + 3 * 32 + 1), " abc20000229T\x1A");
 }
 
+TEST(dbf_writer, the_code_page_byte_it_writes_names_the_page_back) {
+    for (int p = static_cast<int>(codepage::cp1250); p <= static_cast<int>(codepage::mazovia);
+         ++p) {
+        const codepage cp = static_cast<codepage>(p);
+        SCOPED_TRACE(codepage_name(cp));
+        if (cp == codepage::cp1258) {
+            EXPECT_EQ(language_driver_of(cp), 0);  // no driver names it
+            continue;
+        }
+        auto b = encode_dbf("P.DBF", {{"A", 'C', 4, 0}}, {{false, {std::string("Aé")}}}, cp, stamp);
+        ASSERT_TRUE(b.ok()) << b.message();
+        auto t = read_dbf_bytes("P.DBF", *b);
+        ASSERT_TRUE(t.ok()) << t.message();
+        EXPECT_EQ(t->cp, cp);
+        EXPECT_EQ(t->cp_origin, codepage_origin::header);
+    }
+}
+
 TEST(dbf_writer, numbers_are_rounded_to_the_field_and_right_aligned) {
     const std::tuple<int, int, double, const char*> cases[] = {
         {5, 0, 2.5, "    3"},     {5, 0, -2.5, "   -3"},     {6, 2, 0.125, "  0.13"},

@@ -1,6 +1,11 @@
-// dbf-dump FILE [--deleted]: a dBase-format table as TSV, without a data
-// folder. First the fields, one line each after the header line
-// "FIELD TYPE WIDTH DEC"; then an empty line; then the records, with a header
+// dbf-dump FILE [--deleted] [--codepage NAME]: a dBase-format table as TSV,
+// without a data folder. First the code page the texts are read in, as the
+// line "CODEPAGE", the page's name, the header's code-page byte (0xNN) and
+// where the page came from: "header", "none named, read as Windows-1250",
+// "unknown byte, read as Windows-1250" or "--codepage" (NAME, any case:
+// Windows-1250, cp1252, 852, mazovia ..., overrides the header). Then the
+// fields, one line each after the header line "FIELD TYPE WIDTH DEC"; then an
+// empty line; then the records, with a header
 // line of the field names. Values: texts without trailing blanks (a tab, CR
 // or LF inside becomes a blank), N and F numbers with their field's decimals,
 // Y with four, B with its decimals (the shortest exact form when it has
@@ -14,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/cli/cli.h"
 #include "common/rounding.h"
@@ -91,12 +97,41 @@ void put_line(const std::vector<std::string>& cells) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+std::string origin_text(formats::codepage_origin o) {
+    switch (o) {
+        case formats::codepage_origin::header:
+            return "header";
+        case formats::codepage_origin::none_named:
+            return "none named, read as Windows-1250";
+        case formats::codepage_origin::unknown:
+            return "unknown byte, read as Windows-1250";
+        case formats::codepage_origin::given:
+            return "--codepage";
+    }
+    return "";
+}
+
+std::string byte_text(unsigned char b) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02X", b);
+    return buf;
+}
+
 int run_dbf_dump(const env&, const std::vector<std::string>& args) {
     std::string file;
     bool with_deleted = false;
-    for (const auto& a : args) {
+    std::optional<codepage> cp;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--deleted") {
             with_deleted = true;
+        } else if (a == "--codepage") {
+            if (i + 1 >= args.size()) return usage("dbf-dump: --codepage needs a code page name");
+            cp = codepage_of_name(args[++i]);
+            if (!cp)
+                return usage("dbf-dump: unknown code page " + args[i] +
+                             " (Windows-1250 .. -1258, -874, CP852, CP437, CP850, CP866, Mazovia,"
+                             " UTF-8)");
         } else if (file.empty() && !a.empty()) {
             file = a;
         } else {
@@ -105,13 +140,15 @@ int run_dbf_dump(const env&, const std::vector<std::string>& args) {
     }
     if (file.empty()) return usage("dbf-dump: no table file given");
 
-    auto opened = formats::dbf_reader::open(file);
+    auto opened = formats::dbf_reader::open(file, cp);
     if (!opened) {
         std::cerr << "orb-tarif-cli: dbf-dump: " << opened.message() << "\n";
         return exit_failed;
     }
     formats::dbf_reader& r = **opened;
     const auto& fields = r.header().fields;
+    put_line({"CODEPAGE", codepage_name(r.header().cp), byte_text(r.header().language_driver),
+              origin_text(r.header().cp_origin)});
     put_line({"FIELD", "TYPE", "WIDTH", "DEC"});
     for (const auto& f : fields) {
         put_line({cell_text(f.name), std::string(1, f.type), std::to_string(f.width),
@@ -139,7 +176,7 @@ int run_dbf_dump(const env&, const std::vector<std::string>& args) {
     return exit_ok;
 }
 
-command reg{"dbf-dump", "dbf-dump FILE [--deleted]",
+command reg{"dbf-dump", "dbf-dump FILE [--deleted] [--codepage NAME]",
             "the fields, then the records, of a dBase-format table, as TSV (no data folder needed)",
             run_dbf_dump};
 
