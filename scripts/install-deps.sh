@@ -14,7 +14,7 @@ packages=(
   python3 python3-pyftpdlib python3-openssl python3-xlrd
   libxml2-utils
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

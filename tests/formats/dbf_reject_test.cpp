@@ -4,7 +4,8 @@
 // AddressSanitizer over exact-size buffers).
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
+#include <optional>
 
 #include "formats/dbf.h"
 #include "formats/dbf_test_util.h"
@@ -87,118 +88,68 @@ TEST(dbf_reject, wide_text_of_the_old_format_keeps_its_high_width_byte) {
     EXPECT_EQ(text(t->records[0].values[0]), rec.substr(1));
 }
 
+// One byte of a good table set to another value.
+struct byte_patch {
+    size_t at;
+    unsigned char value;
+};
+
+// A good table damaged one way: cut to `keep` bytes (whole: not cut), `drop`
+// bytes taken off its end, then patched.
+struct damage_case {
+    const char* what;
+    size_t keep;
+    size_t drop;
+    std::vector<byte_patch> patches;
+    const char* message;
+};
+
+constexpr size_t whole = std::string::npos;
+
+std::string damaged(const std::string& good, const damage_case& c) {
+    std::string b = good.substr(0, c.keep);
+    b.resize(b.size() - std::min(c.drop, b.size()));
+    for (const byte_patch& p : c.patches)
+        if (p.at < b.size()) b[p.at] = static_cast<char>(p.value);
+    return b;
+}
+
 TEST(dbf_reject, damaged_headers_and_data) {
+    // The good table: 32-byte header, descriptors at 32, 64, 96, the end mark
+    // at 128, records of 20 bytes from 129 (deletion mark, KOD, ILOSC, DATA).
     const std::string good = build(0x03, simple, {rec1, rec2});
-    using edit = std::function<std::string(std::string)>;
-    const std::tuple<const char*, edit, const char*> cases[] = {
-        {"empty file", [](std::string) { return std::string(); }, "krótszy niż nagłówek"},
-        {"10 bytes", [](std::string b) { return b.substr(0, 10); }, "krótszy niż nagłówek"},
-        {"31 bytes", [](std::string b) { return b.substr(0, 31); }, "krótszy niż nagłówek"},
-        {"not a table",
-         [](std::string b) {
-             b[0] = 'P';
-             return b;
-         },
-         "to nie jest tabela dBase"},
-        {"header cut inside the field list", [](std::string b) { return b.substr(0, 70); },
-         "dłuższy niż plik"},
-        {"header length past the end",
-         [](std::string b) {
-             b[8] = '\xFF';
-             b[9] = '\x7F';
-             return b;
-         },
-         "dłuższy niż plik"},
-        {"header length too small",
-         [](std::string b) {
-             b[8] = 20;
-             b[9] = 0;
-             return b;
-         },
-         "za mała"},
-        {"no end mark of the field list",
-         [](std::string b) {
-             b[128] = 'X';
-             return b;
-         },
-         "znaku końca"},
-        {"header length cuts a descriptor",
-         [](std::string b) {
-             b[8] = 100;
-             b[9] = 0;
-             return b;
-         },
-         "znaku końca"},
-        {"record length smaller than the fields",
-         [](std::string b) {
-             b[10] = 10;
-             return b;
-         },
-         "nie mieści pól"},
-        {"last record cut", [](std::string b) { return b.substr(0, b.size() - 5); }, "obcięty"},
-        {"record count too large",
-         [](std::string b) {
-             b[4] = 3;
-             return b;
-         },
-         "zapowiada 3 rekordów, w pliku jest 2"},
+    const damage_case cases[] = {
+        {"empty file", 0, 0, {}, "krótszy niż nagłówek"},
+        {"10 bytes", 10, 0, {}, "krótszy niż nagłówek"},
+        {"31 bytes", 31, 0, {}, "krótszy niż nagłówek"},
+        {"not a table", whole, 0, {{0, 'P'}}, "to nie jest tabela dBase"},
+        {"header cut inside the field list", 70, 0, {}, "dłuższy niż plik"},
+        {"header length past the end", whole, 0, {{8, 0xFF}, {9, 0x7F}}, "dłuższy niż plik"},
+        {"header length too small", whole, 0, {{8, 20}, {9, 0}}, "za mała"},
+        {"no end mark of the field list", whole, 0, {{128, 'X'}}, "znaku końca"},
+        {"header length cuts a descriptor", whole, 0, {{8, 100}, {9, 0}}, "znaku końca"},
+        {"record length smaller than the fields", whole, 0, {{10, 10}}, "nie mieści pól"},
+        {"last record cut", whole, 5, {}, "obcięty"},
+        {"record count too large", whole, 0, {{4, 3}}, "zapowiada 3 rekordów, w pliku jest 2"},
         {"record count of four billion",
-         [](std::string b) {
-             b[4] = b[5] = b[6] = b[7] = '\xFF';
-             return b;
-         },
+         whole,
+         0,
+         {{4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF}},
          "obcięty"},
-        {"field without a name",
-         [](std::string b) {
-             b[64] = '\0';
-             return b;
-         },
-         "nie ma nazwy"},
-        {"field of width 0",
-         [](std::string b) {
-             b[32 + 16] = 0;
-             return b;
-         },
-         "szerokość 0"},
-        {"date field of width 6",
-         [](std::string b) {
-             b[96 + 16] = 6;
-             b[10] -= 2;
-             return b;
-         },
-         "zamiast 8"},
-        {"number that is not one",
-         [](std::string b) {
-             b[129 + 8] = 'x';
-             return b;
-         },
-         "rekord 1, pole ILOSC"},
-        {"impossible date",
-         [](std::string b) {
-             b[145] = '1';
-             b[146] = '3';
-             return b;
-         },
-         "rekord 1, pole DATA"},
-        {"dBase II",
-         [](std::string b) {
-             b[0] = 2;
-             return b;
-         },
-         "dBase II"},
-        {"dBase 7",
-         [](std::string b) {
-             b[0] = 4;
-             return b;
-         },
-         "dBase 7"},
+        {"field without a name", whole, 0, {{64, 0}}, "nie ma nazwy"},
+        {"field of width 0", whole, 0, {{32 + 16, 0}}, "szerokość 0"},
+        {"date field of width 6", whole, 0, {{96 + 16, 6}, {10, 18}}, "zamiast 8"},
+        {"number that is not one", whole, 0, {{129 + 8, 'x'}}, "rekord 1, pole ILOSC"},
+        {"impossible date", whole, 0, {{145, '1'}, {146, '3'}}, "rekord 1, pole DATA"},
+        {"dBase II", whole, 0, {{0, 2}}, "dBase II"},
+        {"dBase 7", whole, 0, {{0, 4}}, "dBase 7"},
     };
-    for (const auto& [what, damage, message] : cases) {
-        SCOPED_TRACE(what);
-        auto t = read_dbf_bytes("ZLY.DBF", damage(good));
+    for (const damage_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = read_dbf_bytes("ZLY.DBF", damaged(good, c));
         ASSERT_FALSE(t.ok());
         EXPECT_NE(t.message().find("ZLY.DBF"), std::string::npos) << t.message();
-        EXPECT_NE(t.message().find(message), std::string::npos) << t.message();
+        EXPECT_NE(t.message().find(c.message), std::string::npos) << t.message();
     }
 }
 
@@ -256,6 +207,17 @@ TEST(dbf_reject, values_read_leniently_where_the_format_allows) {
     }
 }
 
+// A record of the I, Y, B, T fields below with their null flags.
+std::string binary_record(int32_t i, int64_t y, unsigned char flags) {
+    std::string r = " ";
+    for (int k = 0; k < 4; ++k) r += static_cast<char>(static_cast<uint32_t>(i) >> (8 * k));
+    for (int k = 0; k < 8; ++k) r += static_cast<char>(static_cast<uint64_t>(y) >> (8 * k));
+    r += std::string("\x00\x00\x00\x00\x00\x00\x04\x40", 8);  // 2.5
+    r += std::string("\x8C\x3D\x25\x00\x10\x27\x00\x00", 8);  // 1970-01-01, 10 s
+    r += static_cast<char>(flags);
+    return r;
+}
+
 TEST(dbf_reject, binary_fields_and_null_flags) {
     // I, Y, B, T with a null-flags field: B nullable (bit 0), T nullable (bit 1).
     const std::vector<raw_field> f = {{"I", 'I', 4},
@@ -263,16 +225,8 @@ TEST(dbf_reject, binary_fields_and_null_flags) {
                                       {"B", 'B', 8, 0, 2},
                                       {"T", 'T', 8, 0, 2},
                                       {"_NullFlags", '0', 1, 0, 5}};
-    auto rec = [](int32_t i, int64_t y, unsigned char flags) {
-        std::string r = " ";
-        for (int k = 0; k < 4; ++k) r += static_cast<char>(static_cast<uint32_t>(i) >> (8 * k));
-        for (int k = 0; k < 8; ++k) r += static_cast<char>(static_cast<uint64_t>(y) >> (8 * k));
-        r += std::string("\x00\x00\x00\x00\x00\x00\x04\x40", 8);  // 2.5
-        r += std::string("\x8C\x3D\x25\x00\x10\x27\x00\x00", 8);  // 1970-01-01, 10 s
-        r += static_cast<char>(flags);
-        return r;
-    };
-    auto t = read_dbf_bytes("N.DBF", build(0x30, f, {rec(-7, -123456, 0), rec(1 << 30, 5, 3)}));
+    auto t = read_dbf_bytes(
+        "N.DBF", build(0x30, f, {binary_record(-7, -123456, 0), binary_record(1 << 30, 5, 3)}));
     ASSERT_TRUE(t.ok()) << t.message();
     ASSERT_EQ(t->fields.size(), 4u);  // _NullFlags not listed
     EXPECT_EQ(t->records[0].values[0], dbf_value(int64_t{-7}));
@@ -301,6 +255,16 @@ TEST(dbf_reject, binary_fields_and_null_flags) {
     auto good = read_dbf_bytes("V.DBF", build(0x30, v, {std::string(" ab\x00\x02\x01", 6)}));
     ASSERT_TRUE(good.ok()) << good.message();
     EXPECT_EQ(text(good->records[0].values[0]), "ab");
+}
+
+// A later-version memo file with block size 64 whose block 8 (at 512) holds
+// a text memo of the given length and data.
+std::string fpt_file(uint32_t len, const std::string& data) {
+    std::string f(512, '\0');
+    f[7] = 64;
+    f += std::string("\x00\x00\x00\x01", 4);
+    for (int k = 3; k >= 0; --k) f += static_cast<char>(len >> (8 * k));
+    return f + data;
 }
 
 TEST(dbf_reject, memo_files_missing_or_damaged) {
@@ -338,20 +302,13 @@ TEST(dbf_reject, memo_files_missing_or_damaged) {
 
     const std::vector<raw_field> later = {{"OPIS", 'M', 4}};
     const std::string later_table = build(0x30, later, {std::string(" \x08\x00\x00\x00", 5)});
-    auto fpt = [](uint32_t len, const std::string& data) {
-        std::string f(512, '\0');
-        f[7] = 64;  // block size 64: block 8 starts at 512
-        f += std::string("\x00\x00\x00\x01", 4);
-        for (int k = 3; k >= 0; --k) f += static_cast<char>(len >> (8 * k));
-        return f + data;
-    };
-    auto good = read_dbf_bytes("T.dbf", later_table, fpt(4, "\xA3\xB9kaXX"));
+    auto good = read_dbf_bytes("T.dbf", later_table, fpt_file(4, "\xA3\xB9kaXX"));
     ASSERT_TRUE(good.ok()) << good.message();
     // The memo text is in the table's code page (0 here: Windows-1250); its length ends it.
     EXPECT_EQ(text(good->records[0].values[0]), "Łąka");
 
     const std::tuple<const char*, std::string, const char*> damaged[] = {
-        {"length past the end", fpt(100, "abc"), "wychodzi poza plik"},
+        {"length past the end", fpt_file(100, "abc"), "wychodzi poza plik"},
         {"block past the end", std::string(512, '\0').replace(7, 1, "\x40"), "poza danymi"},
         {"memo file shorter than its header", std::string(10, '\0'), "krótszy niż nagłówek"},
         {"block size 0", std::string(600, '\0'), "rozmiar bloku 0"},
