@@ -41,7 +41,9 @@ void dir_entry(std::string& b, size_t at, const std::string& name, uint8_t type,
 result<std::string> compound_file_bytes(const std::string& stream_name, std::string_view stream) {
     if (stream_name.empty() || stream_name.size() > 31)
         return status::failure("stream name of 1 to 31 characters expected");
-    if (stream.size() > compound_max_stream) return status::failure("the workbook is too large");
+    if (stream.size() > compound_max_stream)
+        return status::failure("plik XLS byłby większy niż " +
+                               std::to_string(compound_max_stream >> 20) + " MB");
     std::string data(stream);
     if (data.size() < mini_cutoff) data.resize(mini_cutoff, '\0');
     const uint32_t stream_sectors = static_cast<uint32_t>((data.size() + sector - 1) / sector);

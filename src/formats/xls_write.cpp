@@ -15,8 +15,8 @@ namespace {
 
 using namespace xls;
 
-constexpr size_t max_rows = 65536;
-constexpr size_t max_columns = 256;
+constexpr size_t max_rows = xls_max_rows;
+constexpr size_t max_columns = xls_max_columns;
 constexpr size_t max_text_units = 255;  // UTF-16 units of one text cell
 constexpr uint16_t cell_xf = 15;        // the first cell format after the 15 style formats
 
@@ -131,10 +131,15 @@ void globals(std::string& out, const std::string& name, size_t& placeholder) {
 }  // namespace
 
 result<std::string> xls_workbook_bytes(const xls_sheet& sheet, const std::string& sheet_name) {
-    if (sheet.rows.size() > max_rows) return status::failure("more than 65536 rows");
+    if (sheet.rows.size() > max_rows)
+        return status::failure("arkusz ma " + std::to_string(sheet.rows.size()) +
+                               " wierszy, a plik XLS mieści najwyżej " + std::to_string(max_rows));
     size_t columns = 0;
     for (const auto& r : sheet.rows) columns = std::max(columns, r.size());
-    if (columns > max_columns) return status::failure("more than 256 columns");
+    if (columns > max_columns)
+        return status::failure("arkusz ma " + std::to_string(columns) +
+                               " kolumn, a plik XLS mieści najwyżej " +
+                               std::to_string(max_columns));
 
     std::string out;
     size_t placeholder = 0;

@@ -13,6 +13,7 @@
 #include "common/error_sink.h"
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
+#include "orders/send_zam.h"
 #include "orders/temp_table.h"
 #include "store/field_codec.h"
 
@@ -207,9 +208,31 @@ bool save_current_order(shell::context& ctx, const std::string& type_letter) {
     return true;
 }
 
+static_assert(max_order_lines == formats::xls_max_rows - 1, "one header row in the workbook");
+
+bool refused_for_the_order_file(shell::context& ctx, double quantity, double price) {
+    // ZM keeps both with 2 decimals: the values are checked as it will hold them.
+    const std::string why = order_file_refusal(quantity, price, 2);
+    if (why.empty()) return false;
+    ctx.note->message(refusal_title, why, msg_icon::exclamation, msg_buttons::ok, refusal_ms);
+    return true;
+}
+
 bool add_line(shell::context& ctx, const std::string& type_letter, const new_line& line) {
     store::table* zm = zm_table(ctx);
     if (!zm) return false;
+    if (refused_for_the_order_file(ctx, line.ilosc, line.cena)) return false;
+    if (current_lines(ctx).size() >= max_order_lines) {
+        ctx.note->message(
+            refusal_title,
+            "Zamówienie ma już " + std::to_string(max_order_lines) +
+                " pozycji, najwięcej ile mieści plik " +
+                std::filesystem::path(order_file_path(ctx, type_letter)).filename().string() +
+                " (" + std::to_string(formats::xls_max_rows) +
+                " wierszy z nagłówkiem). Zarejestruj je i zacznij następne.",
+            msg_icon::exclamation, msg_buttons::ok, refusal_ms);
+        return false;
+    }
     const bool added = zm->append({{"KOD_PROD", line.kod_prod},
                                    {"NAZWA", line.nazwa},
                                    {"JEDN_MIARY", line.jedn_miary},

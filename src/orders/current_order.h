@@ -70,8 +70,19 @@ struct new_line {
 
 // "Dodaj do zamówienia": appends the line (time_rej now, prior "S"), cleans
 // up (so a quantity of 0 leaves no line) and rewrites the workbook. false,
-// and nothing done, when ZM is not open.
+// and nothing done, when ZM is not open, or when the quantity or the price
+// could never travel in the order file, or when the order has max_order_lines
+// lines already (then after the message "Nic z tego..." naming the limit).
 bool add_line(shell::context& ctx, const std::string& type_letter, const new_line& line);
+
+// Shows "Nic z tego..." with the reason and answers true when a line of this
+// quantity and price could never be sent; false when it can.
+bool refused_for_the_order_file(shell::context& ctx, double quantity, double price);
+
+inline constexpr const char* refusal_title = "Nic z tego...";
+// The lines the workbook zam_akt_X.XLS holds below its header row.
+inline constexpr size_t max_order_lines = 65535;
+inline constexpr int refusal_ms = 4000;
 
 // A visible line of ZM.
 struct order_line {

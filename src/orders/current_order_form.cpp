@@ -76,6 +76,7 @@ bool current_order_form::can_send() const {
 bool current_order_form::set_quantity(int64_t recno, double quantity) {
     store::table* zm = zm_table(ctx_);
     if (!zm || !zm->go(recno) || zm->deleted()) return false;
+    if (refused_for_the_order_file(ctx_, quantity, zm->number("CENA"))) return false;
     if (!zm->replace({{"ILOSC", quantity}, {"TIME_REJ", ctx_.clock->now()}})) return false;
     changed_ = true;
     return true;

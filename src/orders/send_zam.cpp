@@ -3,6 +3,7 @@
 // the order stamped as sent when the server has the file.
 #include "orders/send_zam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "orders/order_archive.h"
 #include "orders/outgoing_file.h"
 #include "orders/temp_table.h"
+#include "store/field_codec.h"
 
 namespace orb::orders {
 namespace {
@@ -43,6 +45,14 @@ double thousandths(double v) {
     return round_decimals(v * 1000.0, 0);
 }
 
+// The largest value with `decimals` decimals (0..3) that a field of whole
+// thousandths holds, as text: "9999999.99" for 10 digits and 2 decimals.
+std::string thousandths_limit(const store::field_def& f, int decimals) {
+    std::string s(static_cast<size_t>(f.width - 3), '9');
+    if (decimals > 0) s += "." + std::string(static_cast<size_t>(std::min(decimals, 3)), '9');
+    return s;
+}
+
 // Fills T_ZMC with the order's lines (ZAM_PART order 1 from the order's key
 // while the key matches); false when a line cannot be stored.
 bool fill_lines(store::table& zmp, const std::string& prefix, store::table& zmc) {
@@ -67,6 +77,20 @@ bool fill_lines(store::table& zmp, const std::string& prefix, store::table& zmc)
 }
 
 }  // namespace
+
+std::string order_file_refusal(double quantity, double price, int decimals) {
+    const store::table_def def = t_zmc_def();
+    const std::pair<const char*, double> values[] = {{"ILOSC", quantity}, {"CENA", price}};
+    for (const auto& [name, v] : values) {
+        const store::field_def& f = *def.field(name);
+        const double kept = round_decimals(v, decimals);
+        if (std::isfinite(kept) && store::number_fits(thousandths(kept), f.width, 0)) continue;
+        const std::string what = std::string(name) == "ILOSC" ? "Ilość " : "Cena ";
+        return what + fixed_text(v, decimals) + " nie zmieści się w pliku zamówienia: najwyżej " +
+               thousandths_limit(f, decimals) + ".";
+    }
+    return "";
+}
 
 bool send_zam(shell::context& ctx, int num_ewid, const date_time& time_rej) {
     auto say = [&](const char* title, const std::string& text, msg_icon icon) {

@@ -74,6 +74,62 @@ TEST(current_order, adding_writes_the_workbook_and_reads_back_equal) {
     EXPECT_TRUE(f.errors.reports.empty());
 }
 
+TEST(current_order, what_the_order_file_cannot_carry_is_refused_when_entered) {
+    // The order file sends quantities as 10 digits and prices as 12 digits of
+    // thousandths; the current order keeps both with 2 decimals.
+    struct limit_case {
+        double qty, price;
+        bool added;
+        const char* message;
+    };
+    const limit_case cases[] = {
+        {9999999.99, 10, true, ""},
+        {9999999.994, 10, true, ""},  // kept as 9999999.99
+        {9999999.995, 10, false,
+         "Ilość 10000000.00 nie zmieści się w pliku zamówienia: najwyżej 9999999.99."},
+        {12000000, 10, false,
+         "Ilość 12000000.00 nie zmieści się w pliku zamówienia: najwyżej 9999999.99."},
+        {1, 999999999.99, true, ""},
+        {1, 1000000000, false,
+         "Cena 1000000000.00 nie zmieści się w pliku zamówienia: najwyżej 999999999.99."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qty);
+        test::order_folder f;
+        ASSERT_TRUE(load_current_order(f.ctx, "X"));
+        EXPECT_EQ(add_line(f.ctx, "X", item("A", c.qty, c.price)), c.added);
+        EXPECT_EQ(current_lines(f.ctx).size(), c.added ? 1u : 0u);
+        if (c.added) {
+            EXPECT_TRUE(f.note.messages().empty());
+        } else {
+            ASSERT_EQ(f.note.messages().size(), 1u);
+            EXPECT_EQ(f.note.messages()[0].title, "Nic z tego...");
+            EXPECT_EQ(f.note.messages()[0].text, c.message);
+        }
+    }
+}
+
+TEST(current_order, a_line_past_what_the_workbook_holds_is_refused_with_the_limit) {
+    test::order_folder f;
+    ASSERT_TRUE(load_current_order(f.ctx, "X"));
+    store::table* zm = zm_table(f.ctx);
+    ASSERT_NE(zm, nullptr);
+    for (size_t i = 1; i < max_order_lines; ++i)
+        ASSERT_TRUE(zm->append({{"KOD_PROD", "K" + std::to_string(i)}, {"ILOSC", 1.0}}));
+    ASSERT_TRUE(add_line(f.ctx, "X", item("LAST", 1)));  // line 65535 fills the sheet
+    EXPECT_TRUE(f.note.messages().empty());
+    EXPECT_FALSE(add_line(f.ctx, "X", item("ONE-MORE", 1)));
+    ASSERT_EQ(f.note.messages().size(), 1u);
+    EXPECT_EQ(f.note.messages()[0].title, "Nic z tego...");
+    EXPECT_NE(f.note.messages()[0].text.find("65535 pozycji"), std::string::npos);
+    EXPECT_NE(f.note.messages()[0].text.find("zam_akt_X.XLS"), std::string::npos);
+    EXPECT_EQ(current_lines(f.ctx).size(), max_order_lines);
+    auto sheet = formats::read_xls_first_sheet(f.file("X"), 9);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rows.size(), formats::xls_max_rows);
+    EXPECT_TRUE(f.errors.reports.empty());
+}
+
 TEST(current_order, quantity_zero_leaves_no_line_but_rewrites_the_file) {
     test::order_folder f;
     ASSERT_TRUE(load_current_order(f.ctx, "P"));
