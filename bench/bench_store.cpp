@@ -141,27 +141,32 @@ int main() {
     null_error_sink sink;
     const store::table_def def = ceny_xx();
 
-    const double fill_s = time_us([&] {
-                              auto db = store::database::open_container(
-                                  dir, "CEN", store::access::exclusive, true, sink);
-                              if (!db || !db->create_table(def)) {
-                                  std::fprintf(stderr, "bench_store: cannot create the table: %s\n",
-                                               sink.last.message.c_str());
-                                  std::exit(1);
-                              }
-                              for (const auto& t : def.tags) db->create_tag(def.name, t);
-                              // A cache that holds the three indexes while they fill in key order
-                              // that has nothing to do with the record order.
-                              auto none = [](const std::vector<std::string>&) {};
-                              db->exec_sql("PRAGMA cache_size = -400000", none);
-                              status st = db->exec_sql(k_fill, none);
-                              if (!st) {
-                                  std::fprintf(stderr, "bench_store: cannot fill the table: %s\n",
-                                               st.message().c_str());
-                                  std::exit(1);
-                              }
-                          }) /
-                          1e6;
+    const double fill_s =
+        time_us([&] {
+            auto db =
+                store::database::open_container(dir, "CEN", store::access::exclusive, true, sink);
+            if (!db || !db->create_table(def)) {
+                std::fprintf(stderr, "bench_store: cannot create the table: %s\n",
+                             sink.last.message.c_str());
+                std::exit(1);
+            }
+            for (const auto& t : def.tags) db->create_tag(def.name, t);
+            // A cache that holds the three indexes while they fill in key order
+            // that has nothing to do with the record order.
+            auto none = [](const std::vector<std::string>&) {};
+            if (status c = db->exec_sql("PRAGMA cache_size = -400000", none); !c) {
+                std::fprintf(stderr, "bench_store: cannot set the cache: %s\n",
+                             c.message().c_str());
+                std::exit(1);
+            }
+            status st = db->exec_sql(k_fill, none);
+            if (!st) {
+                std::fprintf(stderr, "bench_store: cannot fill the table: %s\n",
+                             st.message().c_str());
+                std::exit(1);
+            }
+        }) /
+        1e6;
 
     auto db = store::database::open_container(dir, "CEN", store::access::shared, false, sink);
     auto t = db ? db->open(def.name, store::access::shared) : nullptr;
