@@ -92,33 +92,51 @@ TEST(load_interrupt, a_killed_bulk_load_never_leaves_the_list_without_indexes) {
         ASSERT_EQ(f.sql(indexes), both);
     }
 
-    // Random moments in each phase, the same every run.
+    // Random moments in each phase, the same every run. A kill waits for the
+    // text that begins its phase and then for a part of the phase's measured
+    // length, so it lands in that phase however loaded the machine is.
     std::mt19937 rng(24);
-    auto between = [&](clock_type::duration a, clock_type::duration b) {
-        std::uniform_int_distribution<long long> d(a.count(), std::max(a.count(), b.count()));
+    struct kill_at {
+        const char* phase;
+        std::string begins;  // empty: the start of the process
+        clock_type::duration after;
+    };
+    auto within = [&](clock_type::duration length) {
+        std::uniform_int_distribution<long long> d(0, std::max<long long>(0, length.count() / 2));
         return clock_type::duration(d(rng));
     };
-    std::vector<std::pair<const char*, clock_type::duration>> kills;
-    for (int i = 0; i < 2; ++i) kills.push_back({"before the batches", between({}, p.batches)});
+    std::vector<kill_at> kills;
+    for (int i = 0; i < 2; ++i) kills.push_back({"before the batches", "", within(p.batches)});
     for (int i = 0; i < 3; ++i)
-        kills.push_back({"during the batches", between(p.batches, p.sorting)});
+        kills.push_back({"during the batches", "59,000", within(p.sorting - p.batches)});
     for (int i = 0; i < 3; ++i)
-        kills.push_back({"during the index builds", between(p.sorting, p.total)});
+        kills.push_back({"during the index builds", k_sorting, within(p.total - p.sorting)});
 
     int killed_in_sorting = 0, rebuilt_on_open = 0;
-    for (const auto& [phase, at] : kills) {
+    for (const auto& [phase, begins, after] : kills) {
         SCOPED_TRACE(
-            std::string(phase) + " at " +
-            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(at).count()) +
-            " ms");
+            std::string(phase) + ", " +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(after).count()) +
+            " ms in");
         // An empty list again, so the next import is a held bulk load.
         f.sql("DELETE FROM CENY_VL");
         ASSERT_EQ(f.sql("SELECT count(*) FROM CENY_VL"), "count(*)\n0\n");
         std::string err;
         const pid_t pid = f.start_import(err);
-        std::this_thread::sleep_for(at);
-        kill(pid, SIGKILL);
-        orb::test::wait_cli(pid);
+        bool running = true;
+        while (!begins.empty() && temp_dir::read(err).find(begins) == std::string::npos) {
+            int ws = 0;
+            if (waitpid(pid, &ws, WNOHANG) == pid) {
+                running = false;
+                break;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        if (running) {
+            std::this_thread::sleep_for(after);
+            kill(pid, SIGKILL);
+            orb::test::wait_cli(pid);
+        }
         if (temp_dir::read(err).find(k_sorting) != std::string::npos) ++killed_in_sorting;
 
         // The next open of the list (tables opens every table) builds what
