@@ -1,74 +1,52 @@
 #include "orders/answers.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/atomic_file.h"
-#include "orders/bad_files.h"
 #include "orders/query_session.h"
 #include "orders/supplier_ftp.h"
-#include "transfer/ftp_client.h"
-#include "transfer/ftp_dir.h"
 
 namespace orb::orders {
-
-namespace {
-
-std::string stem_of(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-bool blank(const std::string& s) {
-    return s.find_first_not_of(' ') == std::string::npos;
-}
-
-}  // namespace
 
 std::string ans_remote_mask(const shell::context& ctx) {
     return "??????????????_????????_" + customer_number6(ctx) + ".ans";
 }
 
+std::string answer_kind::remote_folder(const shell::context& ctx) const {
+    return customer_folder(ctx);
+}
+
+std::string answer_kind::remote_mask(const shell::context& ctx) const {
+    return exact_.empty() ? ans_remote_mask(ctx) : exact_;
+}
+
+bool answer_kind::wanted(const transfer::cs_result_row& row) const {
+    if (!row.isfile) return false;
+    if (!exact_.empty()) return row.fpath == exact_;
+    return stem_of(row.fpath).find_first_not_of(' ') != std::string::npos;
+}
+
+incoming_verdict answer_kind::check(shell::context&, const incoming_file& file) {
+    text_.clear();
+    // A copy the disk does not give back stays where it is; it is no
+    // fault of the supplier's.
+    const result<std::string> bytes = read_file(file.local.front());
+    if (!bytes) return incoming_verdict::sound();
+    const result<std::string> lines = read_answer(*bytes);
+    if (!lines) return incoming_verdict::bad(lines.message());
+    text_ = *lines;
+    return incoming_verdict::sound();
+}
+
 ans_report get_ans(shell::context& ctx) {
+    answer_kind kind;
+    const incoming_report in = fetch_incoming(ctx, kind);
     ans_report rep;
-    const transfer::ftp_config cfg = supplier_ftp(ctx);
-    transfer::ftp_client ftp(cfg, *ctx.note, ctx.clock);
-    if (!ftp.connection_probe()) return rep;
-    rep.connected = true;
-    const std::string folder = customer_folder(ctx);
-    std::string cause;
-    auto dir = transfer::TftpDir::make(cfg, folder, ans_remote_mask(ctx), ctx.clock, &cause);
-    if (dir) {
-        dir->ScanFiles();
-        cause = dir->failure_cause();
-    }
-    if (!dir || dir->failed()) {
-        ctx.note->wait_clear();
-        rep.listing_failed = true;
-        show_listing_failure(ctx, cause);
-        return rep;
-    }
-    const std::string local_dir = ctx.sys_dir + "ask_ans/";
-    std::error_code ec;
-    std::filesystem::create_directories(local_dir, ec);
-    for (const auto& row : dir->csResult) {
-        if (!row.isfile) continue;
-        const std::string stem = stem_of(row.fpath);
-        if (blank(stem)) continue;
-        ++rep.listed;
-        const std::string local = local_dir + stem + ".ans";
-        if (!ftp.FtpGet(folder + stem + ".ans", local, 1)) continue;
-        ++rep.fetched;
-        const result<std::string> bytes = read_file(local);
-        if (bytes) {
-            const result<std::string> text = read_answer(*bytes);
-            if (!text)
-                rep.set_aside += static_cast<int>(
-                    set_aside(ctx, {local}, answer_kind_name, text.message()).size());
-        }
-        if (ftp.FptDelete(folder + stem + ".ans")) ++rep.remote_deleted;
-    }
-    ctx.note->wait_clear();
+    rep.connected = in.connected;
+    rep.listing_failed = in.listing_failed;
+    rep.listed = static_cast<int>(in.files.size());
+    rep.fetched = in.fetched();
+    rep.set_aside = in.moved();
+    rep.remote_deleted = in.remote_deleted();
+    if (in.connected) ctx.note->wait_clear();
     return rep;
 }
 

@@ -19,8 +19,6 @@
 #include "store/field_codec.h"
 #include "store/key_expr.h"
 #include "store/table.h"
-#include "transfer/ftp_client.h"
-#include "transfer/ftp_dir.h"
 
 namespace orb::orders {
 
@@ -37,11 +35,6 @@ const std::vector<formats::record_field>& z_tmp_fields() {
 }
 
 namespace {
-
-std::string stem_of(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 // The key of a tag for the given field values (the others blank).
 struct keyer {
@@ -79,8 +72,6 @@ std::optional<order_id> order_of(const std::string& stem) {
     if (!t || t->empty()) return std::nullopt;
     return order_id{std::stoi(num), *t};
 }
-
-constexpr const char* kind_name = "potwierdzenie zamówienia";
 
 void report(shell::context& ctx, int number, const std::string& message) {
     if (!ctx.errors) return;
@@ -216,7 +207,8 @@ bool read_confirmations(shell::context& ctx, ptz_report& rep) {
             continue;
         }
         if (got == file_outcome::bad) {
-            rep.set_aside += static_cast<int>(set_aside(ctx, {path}, kind_name, why).size());
+            rep.set_aside +=
+                static_cast<int>(set_aside(ctx, {path}, confirmation_kind_name, why).size());
             continue;
         }
         ++rep.files_read;
@@ -228,44 +220,27 @@ bool read_confirmations(shell::context& ctx, ptz_report& rep) {
     return true;
 }
 
-ptz_report get_ptz(shell::context& ctx) {
-    ptz_report rep;
-    const transfer::ftp_config cfg = supplier_ftp(ctx);
-    transfer::ftp_client ftp(cfg, *ctx.note, ctx.clock);
-    if (!ftp.connection_probe()) return rep;
-    rep.connected = true;
+std::string confirmation_kind::remote_folder(const shell::context& ctx) const {
+    return customer_folder(ctx);
+}
 
-    const std::string folder = customer_folder(ctx);
-    const std::string import_dir = ctx.sys_dir + "import/";
-    std::error_code ec;
-    fs::create_directories(import_dir, ec);
-    std::string cause;
-    auto dir = transfer::TftpDir::make(cfg, folder, zmp_remote_mask, ctx.clock, &cause);
-    if (dir) {
-        dir->ScanFiles();
-        cause = dir->failure_cause();
-    }
-    if (!dir || dir->failed()) {
-        rep.listing_failed = true;
-        show_listing_failure(ctx, cause);
-    } else {
-        for (const auto& row : dir->csResult) {
-            if (!row.isfile) continue;
-            ++rep.listed;
-            const std::string name = stem_of(row.fpath) + ".zmp";
-            const std::string local = import_dir + name;
-            if (!ftp.FtpGet(folder + name, local, 1)) continue;
-            ++rep.fetched;
-            if (!check_c_sum(local)) {
-                // The server keeps its file; the next transfer fetches it again.
-                ++rep.failed_checksum;
-                fs::remove(local, ec);
-                continue;
-            }
-            if (ftp.FptDelete(folder + name)) ++rep.remote_deleted;
-        }
-    }
-    dir.reset();
+incoming_verdict confirmation_kind::check(shell::context&, const incoming_file& file) {
+    // A copy that fails its checksum is fetched again by the next transfer.
+    return check_c_sum(file.local.front()) ? incoming_verdict::sound()
+                                           : incoming_verdict::damaged();
+}
+
+ptz_report get_ptz(shell::context& ctx) {
+    confirmation_kind kind;
+    const incoming_report in = fetch_incoming(ctx, kind);
+    ptz_report rep;
+    if (!in.connected) return rep;
+    rep.connected = true;
+    rep.listing_failed = in.listing_failed;
+    rep.listed = static_cast<int>(in.files.size());
+    rep.fetched = in.fetched();
+    rep.failed_checksum = in.count(incoming_outcome::damaged);
+    rep.remote_deleted = in.remote_deleted();
     if (!read_confirmations(ctx, rep)) rep.read_failed = true;
     ctx.note->wait_clear();
     return rep;

@@ -2,14 +2,15 @@
 // supplier's ".zmp" files fetched from the customer's own folder, checked,
 // removed from the server and read into the order archive.
 //
-// Fetching: the connection probe (a failure ends the step with the probe's
-// message; not even files already in "import" are read). The customer's
-// folder (glob_fol + customer number as six digits + "/") is scanned with
-// "??????????????_??????_??????.zmp"; every entry, in the listing's order,
-// is fetched as text to "import/" + its name. A copy that fails check_c_sum
-// is deleted locally and the remote file stays (the next transfer fetches
-// it again); a copy that passes has its remote file deleted. A failed
-// fetch leaves both sides as they were.
+// Fetching, a kind of incoming file (orders/incoming_file.h): the
+// connection probe (a failure ends the step with the probe's message; not
+// even files already in "import" are read). The customer's folder
+// (glob_fol + customer number as six digits + "/") is scanned with
+// "??????????????_??????_??????.zmp"; every plain file, in the listing's
+// order, is fetched as text to "import/" + its name. A copy that fails
+// check_c_sum is deleted locally and the remote file stays (the next
+// transfer fetches it again); a copy that passes has its remote file
+// deleted. A failed fetch leaves both sides as they were.
 //
 // Reading: "import/old" is created when missing (still missing: nothing is
 // read, the files wait). One intake time (the clock's now) serves the run.
@@ -38,11 +39,26 @@
 
 #include "common/clock.h"
 #include "formats/record_xml.h"
+#include "orders/incoming_file.h"
 #include "shell/context.h"
 
 namespace orb::orders {
 
 inline constexpr const char* zmp_remote_mask = "??????????????_??????_??????.zmp";
+inline constexpr const char* confirmation_kind_name = "potwierdzenie zamówienia";
+
+// The fetching of the confirmations: into "import/", deleted on the server
+// once their checksum passed; read_confirmations reads them in.
+class confirmation_kind : public incoming_kind {
+  public:
+    std::string name() const override { return confirmation_kind_name; }
+    std::string remote_folder(const shell::context& ctx) const override;
+    std::string remote_mask(const shell::context&) const override { return zmp_remote_mask; }
+    std::string local_folder() const override { return "import/"; }
+    std::vector<incoming_part> parts() const override { return {{".zmp", 1, ""}}; }
+    server_copy on_server() const override { return server_copy::deleted_after_check; }
+    incoming_verdict check(shell::context& ctx, const incoming_file& file) override;
+};
 
 struct ptz_report {
     bool connected = false;       // the probe succeeded

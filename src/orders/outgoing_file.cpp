@@ -6,6 +6,7 @@
 #include "common/atomic_file.h"
 #include "common/dates.h"
 #include "orders/supplier_ftp.h"
+#include "orders/temp_table.h"
 #include "store/record_xml_table.h"
 #include "transfer/ftp_client.h"
 
@@ -51,6 +52,16 @@ bool send_outgoing(shell::context& ctx, const formats::record_table& records,
 
 bool send_outgoing(shell::context& ctx, store::table& t, const std::string& name) {
     return send_outgoing(ctx, store::record_table_of(t), name);
+}
+
+bool send_records(shell::context& ctx, const outgoing_kind& kind, const date_time& moment,
+                  const std::string& key, const std::vector<store::record>& records) {
+    store::table* t = recreate_temp(ctx, kind.def, kind.def.name);
+    bool ok = t != nullptr;
+    for (size_t i = 0; ok && i < records.size(); ++i) ok = t->append(records[i]);
+    const bool sent = ok && send_outgoing(ctx, *t, outgoing_name(ctx, moment, key, kind.ext));
+    ctx.areas.close(kind.def.name);
+    return sent;
 }
 
 }  // namespace orb::orders

@@ -1,5 +1,8 @@
 // The outgoing record file: how every message to the supplier (order lines,
-// availability queries, vehicle and service reports) travels.
+// availability queries, vehicle and service reports) travels. Each message
+// is one small unit (orders/order_file.h, orders/query_file.h,
+// vehicles/sale_report.h ...) naming its outgoing_kind, the key of its
+// file's name and its records; send_records does the rest.
 //
 //   name     stamp (YYYYMMDDhhmmss) + "_" + key + "_" + customer number as six
 //            digits + "." + extension, e.g. 20120302090503_000007_000123.zmc
@@ -19,6 +22,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/clock.h"
 #include "formats/record_xml.h"
@@ -27,9 +31,12 @@
 
 namespace orb::orders {
 
-// The message kinds' extensions.
-inline constexpr const char* ext_order = "zmc";
-inline constexpr const char* ext_query = "ask";
+// A kind of outgoing record file: the record table its file carries (its
+// name, "T_ZMC", and fields) and the extension of the file's name ("zmc").
+struct outgoing_kind {
+    store::table_def def;
+    std::string ext;
+};
 
 std::string outgoing_name(const shell::context& ctx, const date_time& stamp, const std::string& key,
                           const std::string& ext);
@@ -42,5 +49,13 @@ bool send_outgoing(shell::context& ctx, const formats::record_table& records,
 // The same for a table of the store (its visible records from the top of its
 // current order).
 bool send_outgoing(shell::context& ctx, store::table& t, const std::string& name);
+
+// Sends records as a file of the kind named outgoing_name(moment, key): the
+// records go into a temporary table of the kind's fields under its name (a
+// value that does not fit its field is refused by the engine and nothing is
+// sent), which is sent as above and closed. true only when the server
+// stored the file.
+bool send_records(shell::context& ctx, const outgoing_kind& kind, const date_time& moment,
+                  const std::string& key, const std::vector<store::record>& records);
 
 }  // namespace orb::orders

@@ -1,19 +1,13 @@
 #include "orders/query_session.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/atomic_file.h"
 #include "common/dates.h"
 #include "common/text.h"
 #include "formats/record_xml.h"
 #include "orders/answers.h"
-#include "orders/bad_files.h"
 #include "orders/send_zap.h"
 #include "orders/supplier_ftp.h"
 #include "orders/temp_table.h"
-#include "transfer/ftp_client.h"
-#include "transfer/ftp_dir.h"
 
 namespace orb::orders {
 
@@ -53,38 +47,21 @@ bool query_session::send() {
 
 query_session::poll_result query_session::poll() {
     if (!polling_) return poll_result::not_polling;
-    const transfer::ftp_config cfg = supplier_ftp(ctx_);
-    transfer::ftp_client ftp(cfg, *ctx_.note, ctx_.clock);
-    if (!ftp.connection_probe()) {
+    answer_kind kind(answer_name(ctx_, stamp_, item_.indeks));
+    const incoming_report in = fetch_incoming(ctx_, kind);
+    if (!in.connected) {
         polling_ = false;
         return poll_result::probe_failed;
     }
-    const std::string name = answer_name(ctx_, stamp_, item_.indeks);
-    const std::string folder = customer_folder(ctx_);
-    // The scanner's login stays open (dir alive) while the file is fetched
-    // and deleted.
-    std::unique_ptr<transfer::TftpDir> dir = transfer::TftpDir::make(cfg, folder, name, ctx_.clock);
-    bool listed = false;
-    if (dir) {
-        dir->ScanFiles();
-        for (const auto& row : dir->csResult)
-            if (row.isfile && row.fpath == name) listed = true;
-    }
-    if (!listed) {
+    if (in.files.empty()) {
         answer_ = ttoc(ctx_.clock->now()) + "\r\n" + answer_;
         return poll_result::no_answer;
     }
-    const std::string local_dir = ctx_.sys_dir + "ask_ans/";
-    std::error_code ec;
-    std::filesystem::create_directories(local_dir, ec);
-    const std::string local = local_dir + name;
-    if (!ftp.FtpGet(folder + name, local, 1) || !ftp.FptDelete(folder + name))
+    const incoming_file& got = in.files.front();
+    if (got.outcome != incoming_outcome::taken && got.outcome != incoming_outcome::set_aside)
         return poll_result::retry;
     polling_ = false;
-    result<std::string> bytes = read_file(local);
-    result<std::string> text = bytes ? read_answer(*bytes) : result<std::string>(bytes.error());
-    answer_ = text ? *text : std::string();
-    if (bytes && !text) set_aside(ctx_, {local}, answer_kind_name, text.message());
+    answer_ = kind.text();
     return poll_result::answered;
 }
 

@@ -7,7 +7,9 @@
 //           nothing; otherwise the stamp becomes the query's, the box reads
 //           "wysłano zapytanie, czekaj na odpowiedź..." and polling starts
 //           (a later send waits for the newest query's answer).
-//   poll()  the connection probe (failed: polling stops, the probe has said
+//   poll()  the answer of the query taken in as an incoming file
+//           (answer_kind of answers.h over orders/incoming_file.h): the
+//           connection probe (failed: polling stops, the probe has said
 //           why); a scan of the customer's folder for exactly
 //           stamp + "_" + index as 8 digits + "_" + customer + ".ans";
 //           none: the clock's now (YYYY.MM.DD hh:mm:ss) and CR LF go in
@@ -16,7 +18,8 @@
 //           when that worked, deleted on the server; when that worked too
 //           polling stops and the box holds the answer's linia values, each
 //           followed by CR LF (empty for a document without records or one
-//           that cannot be read). A fetch or deletion that fails leaves
+//           that cannot be read; one that is no answer document is set
+//           aside to "import/bad"). A fetch or deletion that fails leaves
 //           polling on: the next poll tries again. The scanner's login stays
 //           open while the file is fetched and deleted.
 #pragma once

@@ -1,19 +1,15 @@
-// Sending a registered order: its lines as a T_ZMC record file, uploaded as
-// an outgoing record file named after the order's registration moment, and
+// Sending a registered order: its lines as an order file (order_file.h) and
 // the order stamped as sent when the server has the file.
 #include "orders/send_zam.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "common/dates.h"
-#include "common/rounding.h"
 #include "common/text.h"
 #include "orders/order_archive.h"
-#include "orders/outgoing_file.h"
+#include "orders/order_file.h"
 #include "orders/temp_table.h"
-#include "store/field_codec.h"
 
 namespace orb::orders {
 namespace {
@@ -22,18 +18,6 @@ constexpr const char* title_nothing = "Nic z tego...";
 constexpr const char* title_done = "Gotowe...";
 constexpr const char* lines_key = "dtoc(data)+STR(num_ewid,6)+TTOC(time_rej)";
 
-store::table_def t_zmc_def() {
-    return {"T_ZMC",
-            {{"LICZ_PORZ", 'N', 6, 0},
-             {"KOD_PROD", 'C', 20, 0},
-             {"NAZWA", 'C', 50, 0},
-             {"ILOSC", 'N', 10, 0},
-             {"CENA", 'N', 12, 0},
-             {"PRIOR", 'C', 1, 0},
-             {"INDEKS", 'N', 8, 0}},
-            {}};
-}
-
 // The key of tag 2 of ZAM_ARCH: STR(num_ewid,6)+TTOC(time_rej).
 std::string header_key(int num_ewid, const date_time& time_rej) {
     char num[16];
@@ -41,56 +25,26 @@ std::string header_key(int num_ewid, const date_time& time_rej) {
     return num + ttoc(time_rej);
 }
 
-double thousandths(double v) {
-    return round_decimals(v * 1000.0, 0);
-}
-
-// The largest value with `decimals` decimals (0..3) that a field of whole
-// thousandths holds, as text: "9999999.99" for 10 digits and 2 decimals.
-std::string thousandths_limit(const store::field_def& f, int decimals) {
-    std::string s(static_cast<size_t>(f.width - 3), '9');
-    if (decimals > 0) s += "." + std::string(static_cast<size_t>(std::min(decimals, 3)), '9');
-    return s;
-}
-
-// Fills T_ZMC with the order's lines (ZAM_PART order 1 from the order's key
-// while the key matches); false when a line cannot be stored.
-bool fill_lines(store::table& zmp, const std::string& prefix, store::table& zmc) {
+// The order's lines (ZAM_PART order 1 from the order's key while the key
+// matches) as lines of the order file.
+std::vector<store::record> order_lines(store::table& zmp, const std::string& prefix) {
     const int order = zmp.order();
     const int64_t at = zmp.recno();
-    bool ok = zmp.set_order(1);
-    int n = 0;
-    if (ok && zmp.seek(prefix)) {
-        for (; ok && !zmp.eof() && zmp.key().rfind(prefix, 0) == 0; zmp.skip(1)) {
-            ok = zmc.append({{"LICZ_PORZ", static_cast<double>(++n)},
-                             {"KOD_PROD", rtrim(zmp.text("KOD_PROD"))},
-                             {"NAZWA", rtrim(zmp.text("NAZWA"))},
-                             {"ILOSC", thousandths(zmp.number("ILOSC"))},
-                             {"CENA", thousandths(zmp.number("CENA"))},
-                             {"PRIOR", rtrim(zmp.text("PRIOR"))},
-                             {"INDEKS", zmp.number("INDEKS")}});
+    std::vector<store::record> lines;
+    if (zmp.set_order(1) && zmp.seek(prefix)) {
+        for (; !zmp.eof() && zmp.key().rfind(prefix, 0) == 0; zmp.skip(1)) {
+            lines.push_back(order_file_line(static_cast<int>(lines.size()) + 1,
+                                            rtrim(zmp.text("KOD_PROD")), rtrim(zmp.text("NAZWA")),
+                                            zmp.number("ILOSC"), zmp.number("CENA"),
+                                            rtrim(zmp.text("PRIOR")), zmp.number("INDEKS")));
         }
     }
     zmp.set_order(order);
     if (at > 0) zmp.go(at);
-    return ok;
+    return lines;
 }
 
 }  // namespace
-
-std::string order_file_refusal(double quantity, double price, int decimals) {
-    const store::table_def def = t_zmc_def();
-    const std::pair<const char*, double> values[] = {{"ILOSC", quantity}, {"CENA", price}};
-    for (const auto& [name, v] : values) {
-        const store::field_def& f = *def.field(name);
-        const double kept = round_decimals(v, decimals);
-        if (std::isfinite(kept) && store::number_fits(thousandths(kept), f.width, 0)) continue;
-        const std::string what = std::string(name) == "ILOSC" ? "Ilość " : "Cena ";
-        return what + fixed_text(v, decimals) + " nie zmieści się w pliku zamówienia: najwyżej " +
-               thousandths_limit(f, decimals) + ".";
-    }
-    return "";
-}
 
 bool send_zam(shell::context& ctx, int num_ewid, const date_time& time_rej) {
     auto say = [&](const char* title, const std::string& text, msg_icon icon) {
@@ -120,13 +74,8 @@ bool send_zam(shell::context& ctx, int num_ewid, const date_time& time_rej) {
         return false;
     }
 
-    store::table* zmc = recreate_temp(ctx, t_zmc_def(), "T_ZMC");
-    bool sent = false;
-    if (zmc && fill_lines(*zmp, zma->eval_key(lines_key), *zmc)) {
-        const std::string name = outgoing_name(ctx, time_rej, strzero(num_ewid, 6), ext_order);
-        sent = send_outgoing(ctx, *zmc, name);
-    }
-    ctx.areas.close("T_ZMC");
+    bool sent = send_records(ctx, order_file(), time_rej, order_file_key(num_ewid),
+                             order_lines(*zmp, zma->eval_key(lines_key)));
 
     if (sent) {
         // The engine writes through at once: the stamp is on disk when

@@ -1,7 +1,7 @@
 // The availability query: a question about one catalogue item sent to the
-// supplier as a T_ASK outgoing record file (one record: kod_prod C20,
-// indeks N8, ilosc N8 = 1), named by the moment of sending, the index as
-// eight digits and the customer number, extension ".ask".
+// supplier as a query file (query_file.h: one T_ASK record named by the
+// moment of sending, the index as eight digits and the customer number,
+// extension ".ask").
 #pragma once
 
 #include <string>

@@ -3,88 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/codepage.h"
-#include "common/paths.h"
 #include "orders/bad_files.h"
-#include "orders/supplier_ftp.h"
 #include "pricelist/incoming_pairs.h"
-#include "pricelist/read_uzup.h"
-#include "pricelist/read_zami.h"
-#include "pricelist/stock_apply.h"
 #include "shell/settings_groups.h"
 #include "transfer/download_temp.h"
 #include "transfer/ftp_client.h"
-#include "transfer/ftp_dir.h"
 #include "transfer/transfer_lock.h"
 #include "transfer/transfer_log.h"
 
 namespace orb::pricelist {
 
 namespace {
-
-struct kind_texts {
-    const char* suffix;
-    const char* problem1;
-    const char* problem2;
-};
-
-kind_texts texts_of(pair_kind kind) {
-    switch (kind) {
-        case pair_kind::update:
-            return {"_info", "Problem z importem cennika (plik nr.1), czekaj...",
-                    "Problem z importem cennika (plik nr.2), czekaj..."};
-        case pair_kind::stock:
-            return {"_stan", "Problem z importem aktualnych stanów (plik nr.1), czekaj...",
-                    "Problem z importem aktualnych stanów (plik nr.2), czekaj..."};
-        case pair_kind::substitutes:
-            break;
-    }
-    return {"_zami", "Problem z importem cennika (plik nr.1), czekaj...",
-            "Problem z importem zamienników (plik nr.2), czekaj..."};
-}
-
-// The name without its extension (from the last dot on).
-std::string stem_of(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string first14(const std::string& s) {
-    return s.substr(0, std::min<size_t>(14, s.size()));
-}
-
-void problem(shell::context& ctx, const char* text, const std::string& cause) {
-    ctx.note->message_detail("", text, {"ftp", cause}, msg_icon::exclamation, msg_buttons::ok,
-                             problem_ms);
-}
-
-// Runs the kind's follow-up on the fetched pair; true when it reported no
-// failure.
-bool follow_up(shell::context& ctx, pair_kind kind, const std::string& local_stem) {
-    switch (kind) {
-        case pair_kind::update: {
-            ctx.note->wait("Import cennika, czekaj...");
-            return read_uzup(ctx);
-        }
-        case pair_kind::stock:
-            return apply_stock(ctx, local_stem + ".dbf");
-        case pair_kind::substitutes:
-            break;
-    }
-    ctx.note->wait("Import zamienników, czekaj...");
-    return read_zami(ctx);
-}
-
-// Deletes the local files of the kind (mask) but those of the stem keep.
-void delete_older(shell::context& ctx, const std::string& import_dir, const std::string& mask,
-                  const std::string& keep) {
-    const std::string kept = upper(keep);
-    del_files(import_dir, mask, *ctx.errors, [&](const std::filesystem::path& p) {
-        std::error_code ec;
-        if (upper(stem_of(p.filename().string())) != kept) std::filesystem::remove(p, ec);
-        return ec;
-    });
-}
 
 // A message box the transfer has already shown once (the same refusal of
 // every step when the server cannot be reached) is not shown again; every
@@ -176,75 +105,38 @@ void remove_unfinished_downloads(const shell::context& ctx) {
 
 }  // namespace
 
-std::string pair_mask(pair_kind kind) {
-    return std::string("??????????????") + texts_of(kind).suffix + ".*";
-}
-
 pair_report get_pair(shell::context& ctx, pair_kind kind, const std::string& remembered_stamp) {
+    pair_file_kind unit(kind, remembered_stamp);
+    const orders::incoming_report in = orders::fetch_incoming(ctx, unit);
     pair_report rep;
-    const transfer::ftp_config cfg = orders::supplier_ftp(ctx);
-    transfer::ftp_client ftp(cfg, *ctx.note, ctx.clock);
-    if (!ftp.connection_probe()) return rep;
-    // These steps go on without the probe's "connection available" notice.
-    ctx.note->wait_clear();
-
-    const std::string mask = pair_mask(kind);
-    std::string cause;
-    auto dir = transfer::TftpDir::make(cfg, ctx.profile.glob_fol, mask, ctx.clock, &cause);
-    if (dir) {
-        dir->ScanFiles();
-        cause = dir->failure_cause();
-    }
-    if (!dir || dir->failed()) {
-        orders::show_listing_failure(ctx, cause);
+    if (!in.connected) return rep;
+    if (in.listing_failed) {
         rep.outcome = pair_outcome::list_failed;
         return rep;
     }
-    if (dir->csResult.empty()) {
+    if (in.files.empty()) {
         rep.outcome = pair_outcome::none_listed;
         return rep;
     }
-    rep.stem = stem_of(dir->csResult.front().fpath);
-    // A set found unreadable before is not fetched again while the server
-    // keeps it; the local files of the kind stay as they are.
-    if (orders::set_aside_before(ctx, rep.stem + ".dbf") ||
-        orders::set_aside_before(ctx, rep.stem + ".drl")) {
-        rep.outcome = pair_outcome::set_aside_before;
-        return rep;
+    const orders::incoming_file& set = in.files.front();
+    rep.stem = set.stem;
+    switch (set.outcome) {
+        case orders::incoming_outcome::skipped:
+            rep.outcome = set.why == pair_file_kind::skip_same_stamp
+                              ? pair_outcome::same_stamp
+                              : pair_outcome::set_aside_before;
+            break;
+        case orders::incoming_outcome::fetch_failed:
+            rep.outcome =
+                set.failed_part == 0 ? pair_outcome::first_failed : pair_outcome::second_failed;
+            break;
+        case orders::incoming_outcome::taken:
+            rep.outcome = set.read_ok ? pair_outcome::read : pair_outcome::read_failed;
+            break;
+        default:  // a kept set is never damaged nor left for a failed deletion
+            rep.outcome = pair_outcome::set_aside;
+            break;
     }
-    if (first14(rep.stem) == remembered_stamp) {
-        rep.outcome = pair_outcome::same_stamp;
-        return rep;
-    }
-    const std::string import_dir = ctx.sys_dir + "import/";
-    std::error_code ec;
-    std::filesystem::create_directories(import_dir, ec);
-    const kind_texts t = texts_of(kind);
-    const std::string remote = ctx.profile.glob_fol + rep.stem;
-    const std::string local = import_dir + rep.stem;
-    if (!ftp.FtpGet(remote + ".drl", local + ".drl", 1)) {
-        problem(ctx, t.problem1, ftp.last_failure().cause);
-        rep.outcome = pair_outcome::first_failed;
-        return rep;
-    }
-    if (!ftp.FtpGet(remote + ".dbf", local + ".dbf", 2)) {
-        problem(ctx, t.problem2, ftp.last_failure().cause);
-        rep.outcome = pair_outcome::second_failed;
-        return rep;
-    }
-    const status readable = check_pair(kind, local + ".dbf", local + ".drl");
-    if (!readable) {
-        ctx.note->wait_clear();
-        orders::set_aside(ctx, {local + ".dbf", local + ".drl"}, pair_kind_name(kind),
-                          readable.message());
-        rep.outcome = pair_outcome::set_aside;
-        return rep;
-    }
-    // The new set is complete and readable: the older ones of the kind go.
-    delete_older(ctx, import_dir, mask, rep.stem);
-    const bool ok = follow_up(ctx, kind, local);
-    ctx.note->wait_clear();
-    rep.outcome = ok ? pair_outcome::read : pair_outcome::read_failed;
     return rep;
 }
 

@@ -23,21 +23,14 @@
 //     naming the steps that failed and the files set aside;
 //  4. the list that was shown is to be shown again (pole_num of the result).
 //
-// A data-pair download (get_pair): the connection probe (its failure
-// messages come from the FTP client; the step then ends); a scan of glob_fol
-// with the kind's mask (a failed listing is shown with its cause and fails
-// the step); nothing listed: the step ends. The first listed entry's stem
-// (its name without the extension) is taken: when a file of that stem has
-// been set aside before, or its first 14 characters equal the remembered
-// update stamp, the step ends and the local files stay. Else stem.drl is
-// fetched as text and stem.dbf byte for byte into "import" (a failure shows
-// the kind's first or second problem message for 2 s, with the cause as its
-// detail, and ends the step). A pair that cannot be read as its kind
-// (incoming_pairs.h) is set aside (orders/bad_files.h); a good one replaces
-// the older local files of the kind, and the follow-up runs: the update
-// import read_uzup, the stock table applied to CENY_XX, or the substitutes
-// import read_zami. A set already read thus keeps its local files until a
-// newer set has been fetched.
+// A data-pair download (get_pair) takes in the newest set of a kind as an
+// incoming file (pricelist/incoming_pairs.h over orders/incoming_file.h):
+// the connection probe (its failure messages come from the FTP client; the
+// step then ends); a scan of glob_fol with the kind's mask (a failed
+// listing is shown with its cause and fails the step); nothing listed: the
+// step ends. The outcome says what became of the first listed set. A set
+// already read thus keeps its local files until a newer set has been
+// fetched.
 //
 // Everything runs on the calling thread; files go to the data folder's
 // "import" folder, which is created when missing.
@@ -58,7 +51,6 @@ inline constexpr const char* transfer_problems_title = "Są problemy...";
 inline constexpr const char* transfer_busy_text =
     "Transfer danych jest już wykonywany na innym stanowisku...";
 inline constexpr int transfer_done_ms = 4000;
-inline constexpr int problem_ms = 2000;
 
 enum class pair_kind { update, stock, substitutes };
 

@@ -5,7 +5,6 @@
 #include "common/codepage.h"
 #include "common/text.h"
 #include "orders/outgoing_file.h"
-#include "orders/temp_table.h"
 #include "vehicles/sale_checks.h"
 #include "vehicles/sale_fields.h"
 
@@ -30,20 +29,27 @@ std::string finance_letter(financing f) {
 
 }  // namespace
 
-store::table_def s_wyd_def() {
-    return {"S_WYD",
-            {{"VIN", 'C', 20, 0},       {"MARKA", 'C', 20, 0},     {"MODEL", 'C', 40, 0},
-             {"WERSJA", 'C', 40, 0},    {"NR_REJ_PL", 'C', 20, 0}, {"FAKT_NR", 'C', 20, 0},
-             {"FAKT_DT", 'D', 8, 0},    {"WYD_DT", 'D', 8, 0},     {"PRZEBIEG", 'N', 8, 0},
-             {"N_NAZWA_1", 'C', 50, 0}, {"N_NAZWA_2", 'C', 50, 0}, {"N_NAZWA_3", 'C', 50, 0},
-             {"N_NAZWA_4", 'C', 50, 0}, {"N_NIP", 'C', 15, 0},     {"U_NAZWA_1", 'C', 50, 0},
-             {"U_NAZWA_2", 'C', 50, 0}, {"U_NAZWA_3", 'C', 50, 0}, {"U_NAZWA_4", 'C', 50, 0},
-             {"U_NIP", 'C', 15, 0},     {"U_EMAIL", 'C', 100, 0},  {"U_TELEF", 'C', 100, 0},
-             {"ZGODA_A", 'C', 1, 0},    {"ZGODA_B", 'C', 1, 0},    {"ZGODA_E", 'C', 1, 0},
-             {"ZGODA_F", 'C', 1, 0},    {"ASSIST_TYP", 'C', 1, 0}, {"ASSIST_UN", 'C', 1, 0},
-             {"ASS_TERM", 'D', 8, 0},   {"GWAR_TYP", 'C', 1, 0},   {"GWAR_TERM", 'D', 8, 0},
-             {"FINANS_TYP", 'C', 1, 0}, {"BRANZA", 'C', 100, 0},   {"ZRODLO", 'C', 100, 0}},
-            {}};
+const orders::outgoing_kind& sale_report_file() {
+    static const orders::outgoing_kind kind{
+        {"S_WYD",
+         {{"VIN", 'C', 20, 0},       {"MARKA", 'C', 20, 0},     {"MODEL", 'C', 40, 0},
+          {"WERSJA", 'C', 40, 0},    {"NR_REJ_PL", 'C', 20, 0}, {"FAKT_NR", 'C', 20, 0},
+          {"FAKT_DT", 'D', 8, 0},    {"WYD_DT", 'D', 8, 0},     {"PRZEBIEG", 'N', 8, 0},
+          {"N_NAZWA_1", 'C', 50, 0}, {"N_NAZWA_2", 'C', 50, 0}, {"N_NAZWA_3", 'C', 50, 0},
+          {"N_NAZWA_4", 'C', 50, 0}, {"N_NIP", 'C', 15, 0},     {"U_NAZWA_1", 'C', 50, 0},
+          {"U_NAZWA_2", 'C', 50, 0}, {"U_NAZWA_3", 'C', 50, 0}, {"U_NAZWA_4", 'C', 50, 0},
+          {"U_NIP", 'C', 15, 0},     {"U_EMAIL", 'C', 100, 0},  {"U_TELEF", 'C', 100, 0},
+          {"ZGODA_A", 'C', 1, 0},    {"ZGODA_B", 'C', 1, 0},    {"ZGODA_E", 'C', 1, 0},
+          {"ZGODA_F", 'C', 1, 0},    {"ASSIST_TYP", 'C', 1, 0}, {"ASSIST_UN", 'C', 1, 0},
+          {"ASS_TERM", 'D', 8, 0},   {"GWAR_TYP", 'C', 1, 0},   {"GWAR_TERM", 'D', 8, 0},
+          {"FINANS_TYP", 'C', 1, 0}, {"BRANZA", 'C', 100, 0},   {"ZRODLO", 'C', 100, 0}},
+         {}},
+        "wyd"};
+    return kind;
+}
+
+const store::table_def& s_wyd_def() {
+    return sale_report_file().def;
 }
 
 store::record report_record(const sale_entry& e) {
@@ -64,21 +70,20 @@ store::record report_record(const sale_entry& e) {
     return r;
 }
 
-std::string report_name(const shell::context& ctx, const date_time& moment,
-                        const std::string& vin) {
+std::string report_key(const std::string& vin) {
     const std::string v = register_vin(vin);
     const size_t len = utf8_length(v);
-    const std::string key = len > 6 ? utf8_substr(v, len - 6) : v;
-    return orders::outgoing_name(ctx, moment, key, ext_sale);
+    return len > 6 ? utf8_substr(v, len - 6) : v;
+}
+
+std::string report_name(const shell::context& ctx, const date_time& moment,
+                        const std::string& vin) {
+    return orders::outgoing_name(ctx, moment, report_key(vin), sale_report_file().ext);
 }
 
 bool send_sale_report(shell::context& ctx, const sale_entry& e, const date_time& moment) {
-    store::table* t = orders::recreate_temp(ctx, s_wyd_def(), "S_WYD");
-    bool sent = false;
-    if (t && t->append(report_record(e)))
-        sent = orders::send_outgoing(ctx, *t, report_name(ctx, moment, e.vin));
-    ctx.areas.close("S_WYD");
-    return sent;
+    return orders::send_records(ctx, sale_report_file(), moment, report_key(e.vin),
+                                {report_record(e)});
 }
 
 }  // namespace orb::vehicles

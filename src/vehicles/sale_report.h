@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/clock.h"
+#include "orders/outgoing_file.h"
 #include "shell/context.h"
 #include "store/catalogue.h"
 #include "store/value.h"
@@ -21,12 +22,15 @@
 
 namespace orb::vehicles {
 
-inline constexpr const char* ext_sale = "wyd";
-
-store::table_def s_wyd_def();
+// The report as an outgoing record file: S_WYD and the extension "wyd".
+const orders::outgoing_kind& sale_report_file();
+const store::table_def& s_wyd_def();
 
 // The report's one record, fields in the table's order.
 store::record report_record(const sale_entry& e);
+
+// The key of the file's name: the last six characters of the trimmed VIN.
+std::string report_key(const std::string& vin);
 
 // The report's file name for a VIN and the moment the transmission starts.
 std::string report_name(const shell::context& ctx, const date_time& moment, const std::string& vin);
