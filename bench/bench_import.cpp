@@ -234,7 +234,7 @@ void bind_row(sqlite3_stmt* st, const data_set& d, int x) {
 
 double floor_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
     auto db = fresh(dir, d.table, sink);
-    sqlite3* h = db->internals().db;
+    sqlite3* h = db->internals().sqlite();
     std::string cols, marks;
     for (size_t i = 0; i < d.columns.size(); ++i) {
         cols += (i ? ", \"" : "\"") + d.columns[i] + "\"";
@@ -264,7 +264,7 @@ double floor_seconds(const std::string& dir, const data_set& d, counting_sink& s
 // copies them into the list table as a bulk load would write them.
 double table_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
     auto db = fresh(dir, d.table, sink);
-    sqlite3* h = db->internals().db;
+    sqlite3* h = db->internals().sqlite();
     std::string cols, marks, defs;
     for (size_t i = 0; i < d.columns.size(); ++i) {
         const std::string c = "\"" + d.columns[i] + "\"";

@@ -16,6 +16,7 @@
 #include "store/key_expr.h"
 #include "store/merge_key_map.h"
 #include "store/merge_lock.h"
+#include "store/sqlite_engine.h"
 #include "store/table.h"
 #include "store/wal_checkpointer.h"
 
@@ -255,7 +256,7 @@ struct bulk_merge::impl {
 
     bool prepare(const std::string& sql, sqlite3_stmt** out) {
         for (;;) {
-            const int rc = sqlite3_prepare_v3(d.db, sql.c_str(), static_cast<int>(sql.size()),
+            const int rc = sqlite3_prepare_v3(d.sqlite(), sql.c_str(), static_cast<int>(sql.size()),
                                               SQLITE_PREPARE_PERSISTENT, out, nullptr);
             if (rc == SQLITE_OK) return true;
             if (!d.report_sqlite(rc, def.name, "MERGE " + def.name, "bulk_merge::start", __LINE__))
@@ -356,7 +357,7 @@ struct bulk_merge::impl {
             const int rc = sqlite3_step(st);
             sqlite3_reset(st);
             if (rc == SQLITE_DONE) return true;
-            if (!d.report_sqlite(sqlite3_extended_errcode(d.db), def.name,
+            if (!d.report_sqlite(sqlite3_extended_errcode(d.sqlite()), def.name,
                                  std::string(verb) + " " + def.name, "bulk_merge::merge", __LINE__))
                 return false;
         }
@@ -506,7 +507,7 @@ struct bulk_merge::impl {
         bool ok = true;
         if (checks_skipped) {
             checks_skipped = false;
-            ok = sqlite3_exec(d.db, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr,
+            ok = sqlite3_exec(d.sqlite(), "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr,
                               nullptr) == SQLITE_OK;
         }
         if (indexes_suspended) {
@@ -636,11 +637,11 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
         // costliest part of an insert; a held load skips the second test.
         // Every other write path checks its values itself as well.
         if (p->held)
-            p->checks_skipped = sqlite3_exec(p->d.db, "PRAGMA ignore_check_constraints=ON", nullptr,
-                                             nullptr, nullptr) == SQLITE_OK;
+            p->checks_skipped = sqlite3_exec(p->d.sqlite(), "PRAGMA ignore_check_constraints=ON",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
         // The load's commits are checkpointed beside it rather than inside
         // every commit (the log kept to about 16 MB of pages).
-        if (p->held) p->checkpointer = wal_checkpointer::start(p->d.db, 4096);
+        if (p->held) p->checkpointer = wal_checkpointer::start(p->d.sqlite(), 4096);
     }
     if (p->use_map && live == 0)
         p->map.reserve(static_cast<size_t>(std::clamp<int64_t>(expected, 0, 4'000'000)));
@@ -741,7 +742,8 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
             found->kept_old = new_old;
             found->old = old_now;
         } else {
-            m.map.insert(key, known{sqlite3_last_insert_rowid(m.d.db), fp.h, new_old, old_now});
+            m.map.insert(key,
+                         known{sqlite3_last_insert_rowid(m.d.sqlite()), fp.h, new_old, old_now});
         }
     }
     const merge_outcome outcome = found ? merge_outcome::changed : merge_outcome::added;

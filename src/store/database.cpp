@@ -11,6 +11,7 @@
 
 #include "common/codepage.h"
 #include "store/database_impl.h"
+#include "store/engine.h"
 #include "store/key_expr.h"
 #include "store/table.h"
 
@@ -31,63 +32,13 @@ struct silent_sink : error_sink {
     error_action report(const error_info&) override { return error_action::resume; }
 };
 
-std::string with_slash(std::string d) {
-    if (!d.empty() && d.back() != '/') d += '/';
-    return d;
-}
-
-const char* const registry_sql =
-    "CREATE TABLE IF NOT EXISTS _orb_tables(name TEXT PRIMARY KEY, member INTEGER NOT NULL "
-    "DEFAULT 1);"
-    "CREATE TABLE IF NOT EXISTS _orb_fields(tbl TEXT NOT NULL, pos INTEGER NOT NULL, name TEXT "
-    "NOT NULL, type TEXT NOT NULL, width INTEGER NOT NULL, decimals INTEGER NOT NULL, PRIMARY "
-    "KEY(tbl, pos));"
-    "CREATE TABLE IF NOT EXISTS _orb_tags(tbl TEXT NOT NULL, pos INTEGER NOT NULL, name TEXT NOT "
-    "NULL, expr TEXT NOT NULL, PRIMARY KEY(tbl, pos));"
-    // Tables whose tag indexes a bulk load has dropped and not built yet.
-    "CREATE TABLE IF NOT EXISTS _orb_suspended(tbl TEXT PRIMARY KEY);";
-
-// The column definition of a field, with the CHECK that guards its width.
-std::string column_sql(const field_def& f) {
-    const std::string c = quote_ident(f.name);
-    const std::string w = std::to_string(f.width);
-    switch (f.type) {
-        case 'N': {
-            // The width as a range: digits before the point for a positive
-            // number, one fewer for a negative one (its sign), less half a
-            // unit of the last decimal, which would round up to one digit
-            // more. A range is far cheaper to check on every write than
-            // formatting the number.
-            const int digits = f.width - f.decimals - (f.decimals > 0 ? 1 : 0);
-            const double half = 0.5 / std::pow(10.0, f.decimals);
-            const double hi = digits >= 1 ? std::pow(10.0, digits) - half : half;
-            const double lo = digits >= 2 ? -(std::pow(10.0, digits - 1) - half) : -half;
-            char range[160];
-            std::snprintf(range, sizeof range, " < %.17g AND %s > %.17g", hi, c.c_str(), lo);
-            return c + " REAL NOT NULL DEFAULT 0 CHECK(typeof(" + c + ")='real' AND " + c + range +
-                   ")";
-        }
-        case 'D':
-            return c + " TEXT CHECK(" + c + " IS NULL OR (length(" + c + ")=10 AND " + c +
-                   " GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'))";
-        case 'T':
-            return c + " TEXT CHECK(" + c + " IS NULL OR (length(" + c + ")=19 AND " + c +
-                   " GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] "
-                   "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]'))";
-        case 'L':
-            return c + " INTEGER NOT NULL DEFAULT 0 CHECK(" + c + " IN (0,1))";
-        default:
-            return c + " TEXT NOT NULL DEFAULT '' CHECK(typeof(" + c + ")='text' AND length(" + c +
-                   ")<=" + w + ")";
-    }
-}
-
 // CREATE TABLE for def under sql_name, tag key columns included; nullopt
 // when a key expression does not fit the fields.
-std::optional<std::string> create_sql(const table_def& def, const std::string& sql_name) {
-    std::string s = "CREATE TABLE " + quote_ident(sql_name) +
-                    "(recno INTEGER PRIMARY KEY, _deleted INTEGER NOT NULL DEFAULT 0";
-    for (const field_def& f : def.fields) s += ", " + column_sql(f);
+std::optional<std::string> create_sql(const engine& e, const table_def& def,
+                                      const std::string& sql_name) {
+    std::string s = "CREATE TABLE " + quote_ident(sql_name) + "(" + e.recno_column_sql() +
+                    ", _deleted INTEGER NOT NULL DEFAULT 0";
+    for (const field_def& f : def.fields) s += ", " + e.column_sql(f);
     for (const tag_def& t : def.tags) {
         auto k = key_expr::parse(t.expr, def);
         if (!k) return std::nullopt;
@@ -111,37 +62,10 @@ std::string column_list(const table_def& def) {
 
 // ---------------------------------------------------------------- impl
 
-database::impl::~impl() {
-    clear_cache();
-    if (db) sqlite3_close_v2(db);
-}
+database::impl::~impl() = default;
 
 std::string database::impl::container_file() const {
     return memory() ? ":memory:" : name + ".db";
-}
-
-sqlite3_stmt* database::impl::prepare(const std::string& sql, int* rc) {
-    auto it = stmts.find(sql);
-    if (it != stmts.end()) {
-        sqlite3_reset(it->second);
-        sqlite3_clear_bindings(it->second);
-        *rc = SQLITE_OK;
-        return it->second;
-    }
-    sqlite3_stmt* st = nullptr;
-    *rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
-                             SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (*rc != SQLITE_OK) {
-        if (st) sqlite3_finalize(st);
-        return nullptr;
-    }
-    stmts.emplace(sql, st);
-    return st;
-}
-
-void database::impl::clear_cache() {
-    for (auto& [sql, st] : stmts) sqlite3_finalize(st);
-    stmts.clear();
 }
 
 bool database::impl::report(int number, std::string_view table, file_part part,
@@ -152,35 +76,35 @@ bool database::impl::report(int number, std::string_view table, file_part part,
                         line);
 }
 
-bool database::impl::report_sqlite(int rc, std::string_view table, const std::string& operation,
-                                   const char* procedure, int line) {
-    const char* detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    int number = error_number_for_sqlite(rc, detail ? detail : "");
-    // A write the disk had no room for may also come back as an I/O error.
-    if ((rc & 0xff) == SQLITE_IOERR && db &&
-        error_number_for_errno(sqlite3_system_errno(db)) == err::disk_full)
-        number = err::disk_full;
-    if (number == err::disk_full && !memory()) {
+bool database::impl::report_failure(std::string_view table, const std::string& operation,
+                                    const char* procedure, int line) {
+    const engine_failure& f = eng->failure();
+    if (f.container_full && !memory()) {
         // The file that did not fit is the container itself.
-        std::string what = detail ? detail : "";
+        std::string what = f.detail;
         if (!table.empty()) what = "tabela " + upper(table) + (what.empty() ? "" : ": " + what);
-        return report_error(*errors, number, error_message(number, path, what), operation,
+        return report_error(*errors, f.number, error_message(f.number, path, what), operation,
                             procedure, line);
     }
     file_part part = table.empty() ? file_part::container : file_part::data;
-    if (rc == SQLITE_CORRUPT_INDEX && !table.empty()) part = file_part::index;
-    return report(number, table, part, detail ? detail : "", operation, procedure, line);
+    if (f.index && !table.empty()) part = file_part::index;
+    return report(f.number, table, part, f.detail, operation, procedure, line);
 }
 
 bool database::impl::exec(const std::string& sql, std::string_view table,
                           const std::string& operation, const char* procedure, int line) {
     for (;;) {
-        char* msg = nullptr;
-        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
-        sqlite3_free(msg);
-        if (rc == SQLITE_OK) return true;
-        if (!report_sqlite(sqlite3_extended_errcode(db), table, operation, procedure, line))
-            return false;
+        if (eng->exec(sql)) return true;
+        if (!report_failure(table, operation, procedure, line)) return false;
+    }
+}
+
+bool database::impl::run(const std::string& sql, const std::vector<sql_param>& params,
+                         const sql_row_fn& on_row, std::string_view table,
+                         const std::string& operation, const char* procedure, int line) {
+    for (;;) {
+        if (eng->run(sql, params, on_row)) return true;
+        if (!report_failure(table, operation, procedure, line)) return false;
     }
 }
 
@@ -188,17 +112,9 @@ bool database::impl::lock_table(const std::string& table, access m, table_lock_h
                                 const std::string& operation, const char* procedure, int line) {
     for (;;) {
         int e = 0;
-        bool ok;
-        if (memory()) {
-            ok = mem_locks.try_acquire(table, m);
-            e = ok ? 0 : EWOULDBLOCK;
-        } else {
-            out.file = file_lock::try_acquire(lock_dir + table + ".lock", m, &e);
-            // A read-only folder may have no lock file to take: nobody
-            // writes there, so the table is read without one.
-            ok = out.file != nullptr || (read_only && e != EWOULDBLOCK);
-        }
-        if (ok) {
+        bool without = false;
+        out.token = eng->try_lock(lock_kind::table, table, m, &e, &without);
+        if (out.token || without) {
             out.name = table;
             out.mode = m;
             out.held = true;
@@ -219,8 +135,7 @@ void database::impl::unlock_table(table_lock_handle& h) {
         (h.mode == access::exclusive ? it->second.second : it->second.first)--;
         if (it->second.first <= 0 && it->second.second <= 0) open_tables.erase(it);
     }
-    if (memory()) mem_locks.release(h.name, h.mode);
-    h.file.reset();
+    h.token.reset();
     h.held = false;
 }
 
@@ -236,185 +151,6 @@ bool database::impl::lock_for_change(const std::string& table, table_lock_handle
 
 database::database(std::unique_ptr<impl> p) : impl_(std::move(p)) {}
 database::~database() = default;
-
-std::string database::container_path(const std::string& data_dir, const std::string& name) {
-    return with_slash(data_dir) + name + ".db";
-}
-
-namespace {
-
-// The first bytes of every SQLite database file.
-bool header_ok(const std::string& path, bool& exists) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    exists = f != nullptr;
-    if (!f) return true;
-    char buf[16] = {};
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fclose(f);
-    if (size == 0) return true;  // a new, empty file
-    return n == sizeof buf && std::memcmp(buf, "SQLite format 3", 16) == 0 && size >= 512;
-}
-
-// The URI of a file, for opening it read-only or immutable.
-std::string file_uri(const std::string& path, const char* query) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string u = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
-            u += static_cast<char>(c);
-        } else {
-            u += '%';
-            u += hex[c >> 4];
-            u += hex[c & 15];
-        }
-    }
-    return u + "?" + query;
-}
-
-// Opens a container that cannot be written. A WAL database needs its -shm
-// file, which a read-only folder may lack and cannot get: it is then read
-// as immutable (what the database file holds; a log left beside it by a
-// copy that did not close is not seen). 0 or the SQLite code.
-int open_read_only(database::impl& d) {
-    for (const char* query : {"mode=ro", "immutable=1"}) {
-        int rc =
-            sqlite3_open_v2(file_uri(d.path, query).c_str(), &d.db,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-        // The first read is what needs the -shm file.
-        if (rc == SQLITE_OK)
-            rc =
-                sqlite3_exec(d.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) return SQLITE_OK;
-        sqlite3_close_v2(d.db);
-        d.db = nullptr;
-        if (std::string_view(query) == "immutable=1") return rc;
-    }
-    return SQLITE_CANTOPEN;
-}
-
-bool setup_connection(database::impl& d, const std::string& op) {
-    sqlite3_extended_result_codes(d.db, 1);
-    sqlite3_busy_timeout(d.db, 5000);
-    if (register_key_functions(d.db) != SQLITE_OK) {
-        d.report_sqlite(sqlite3_extended_errcode(d.db), "", op, "database::open", __LINE__);
-        return false;
-    }
-    // The schema read is the cheap check that the file is a sound database.
-    if (!d.exec("SELECT count(*) FROM sqlite_master", "", op, "database::open", __LINE__))
-        return false;
-    if (!d.memory() && !d.read_only) {
-        if (!d.exec("PRAGMA journal_mode=WAL", "", op, "database::open", __LINE__)) return false;
-        if (!d.exec("PRAGMA synchronous=NORMAL", "", op, "database::open", __LINE__)) return false;
-    }
-    if (!d.exec("PRAGMA foreign_keys=OFF", "", op, "database::open", __LINE__)) return false;
-    // A page cache large enough that a long transaction (an import of a big
-    // price list) does not spill the same index pages again and again.
-    if (!d.exec("PRAGMA cache_size=-65536", "", op, "database::open", __LINE__)) return false;
-    // The registry of stored structures lives in the database itself. A
-    // read-only file that lacks it can still be read.
-    if (sqlite3_db_readonly(d.db, "main") != 1) {
-        if (!d.exec(registry_sql, "", op, "database::open", __LINE__)) return false;
-    }
-    return d.exec("SELECT count(*) FROM _orb_tables", "", op, "database::open", __LINE__);
-}
-
-}  // namespace
-
-std::unique_ptr<database> database::open_container(const std::string& data_dir,
-                                                   const std::string& name, access mode,
-                                                   bool create, error_sink& errors) {
-    const std::string op = "OPEN DATABASE " + name;
-    for (;;) {
-        auto d = std::make_unique<impl>();
-        d->data_dir = with_slash(data_dir);
-        d->name = name;
-        d->path = container_path(data_dir, name);
-        d->lock_dir = d->data_dir + name + ".locks/";
-        d->mode = mode;
-        d->errors = &errors;
-        auto fail = [&](int number, file_part part, std::string_view detail) {
-            return d->report(number, name, part, detail, op, "database::open_container", __LINE__);
-        };
-
-        bool exists = false;
-        if (!header_ok(d->path, exists)) {
-            if (fail(err::table_damaged, file_part::container, "to nie jest plik bazy danych"))
-                continue;
-            return nullptr;
-        }
-        // An empty file is no container: only a caller that creates one may
-        // take it for a new one.
-        std::error_code size_ec;
-        const bool empty = exists && std::filesystem::file_size(d->path, size_ec) == 0;
-        if ((!exists || empty) && !create) {
-            if (fail(err::file_not_found, file_part::container, empty ? "plik jest pusty" : ""))
-                continue;
-            return nullptr;
-        }
-        if (exists && !empty && data_folder_read_only(d->data_dir)) {
-            // Read as it is: no locks can be taken (nobody can write it from
-            // here anyway), nothing is created.
-            d->read_only = true;
-            int e = 0;
-            d->container_lock =
-                file_lock::try_acquire(d->lock_dir + name + ".db.lock", access::shared, &e);
-            const int rc = open_read_only(*d);
-            if (rc != SQLITE_OK) {
-                if (fail(error_number_for_sqlite(rc), file_part::container, sqlite3_errstr(rc)))
-                    continue;
-                return nullptr;
-            }
-            if (!setup_connection(*d, op)) return nullptr;
-            return std::unique_ptr<database>(new database(std::move(d)));
-        }
-        std::error_code ec;
-        std::filesystem::create_directories(d->lock_dir, ec);
-        int e = 0;
-        d->container_lock = file_lock::try_acquire(d->lock_dir + name + ".db.lock", mode, &e);
-        if (!d->container_lock) {
-            if (fail(error_number_for_errno(e), file_part::container, std::strerror(e))) continue;
-            return nullptr;
-        }
-        const int flags =
-            SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-        const int rc = sqlite3_open_v2(d->path.c_str(), &d->db, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            const int xrc = d->db ? sqlite3_extended_errcode(d->db) : rc;
-            int number = error_number_for_sqlite(xrc);
-            if ((xrc & 0xff) == SQLITE_CANTOPEN) {
-                struct stat st;
-                if (::stat(d->path.c_str(), &st) == 0)
-                    number = err::access_denied;
-                else if (create)
-                    number = err::cannot_create;
-            }
-            const std::string detail = d->db ? sqlite3_errmsg(d->db) : sqlite3_errstr(rc);
-            sqlite3_close_v2(d->db);
-            d->db = nullptr;
-            if (fail(number, file_part::container, detail)) continue;
-            return nullptr;
-        }
-        if (!setup_connection(*d, op)) return nullptr;
-        return std::unique_ptr<database>(new database(std::move(d)));
-    }
-}
-
-std::unique_ptr<database> database::open_memory(error_sink& errors) {
-    auto d = std::make_unique<impl>();
-    d->name = "TEMP";
-    d->errors = &errors;
-    d->mode = access::shared;
-    if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        d->report(err::cannot_create, "", file_part::container, d->db ? sqlite3_errmsg(d->db) : "",
-                  "OPEN DATABASE :memory:", "database::open_memory", __LINE__);
-        return nullptr;
-    }
-    if (!setup_connection(*d, "OPEN DATABASE :memory:")) return nullptr;
-    return std::unique_ptr<database>(new database(std::move(d)));
-}
 
 const std::string& database::path() const {
     return impl_->path;
@@ -442,29 +178,16 @@ namespace {
 // Runs a statement with text parameters; on_row sees each row. Failures are
 // reported (and retried when the sink says so); false after a failure.
 bool run(database::impl& d, const std::string& sql, const std::vector<std::string>& params,
-         const std::function<void(sqlite3_stmt*)>& on_row, std::string_view table,
-         const std::string& op, const char* proc, int line) {
-    for (;;) {
-        int rc = SQLITE_OK;
-        sqlite3_stmt* st = d.prepare(sql, &rc);
-        if (st) {
-            for (size_t i = 0; i < params.size(); ++i)
-                sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].data(),
-                                  static_cast<int>(params[i].size()), SQLITE_TRANSIENT);
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                if (on_row) on_row(st);
-            sqlite3_reset(st);
-            if (rc == SQLITE_DONE) return true;
-        }
-        if (!d.report_sqlite(sqlite3_extended_errcode(d.db), table, op, proc, line)) return false;
-    }
+         const sql_row_fn& on_row, std::string_view table, const std::string& op, const char* proc,
+         int line) {
+    std::vector<sql_param> ps;
+    ps.reserve(params.size());
+    for (const std::string& p : params) ps.push_back(sql_param::of_text(p));
+    return d.run(sql, ps, on_row, table, op, proc, line);
 }
 
-std::string col_text(sqlite3_stmt* st, int i) {
-    const unsigned char* t = sqlite3_column_text(st, i);
-    return t ? std::string(reinterpret_cast<const char*>(t),
-                           static_cast<size_t>(sqlite3_column_bytes(st, i)))
-             : std::string();
+std::string col_text(const sql_row& r, int i) {
+    return std::string(r.text(i));
 }
 
 std::string structure_problem(const table_def& def);
@@ -474,7 +197,7 @@ std::optional<table_def> read_structure(database::impl& d, const std::string& na
     const std::string op = "READ STRUCTURE " + name;
     if (!run(
             d, "SELECT 1 FROM _orb_tables WHERE name = ?", {name},
-            [&](sqlite3_stmt*) { found = true; }, name, op, "database::stored_structure",
+            [&](const sql_row&) { found = true; }, name, op, "database::stored_structure",
             __LINE__) ||
         !found)
         return std::nullopt;
@@ -483,20 +206,20 @@ std::optional<table_def> read_structure(database::impl& d, const std::string& na
     if (!run(
             d, "SELECT name, type, width, decimals FROM _orb_fields WHERE tbl = ? ORDER BY pos",
             {name},
-            [&](sqlite3_stmt* st) {
+            [&](const sql_row& st) {
                 field_def f;
                 f.name = col_text(st, 0);
                 const std::string t = col_text(st, 1);
                 f.type = t.empty() ? 'C' : t[0];
-                f.width = sqlite3_column_int(st, 2);
-                f.decimals = sqlite3_column_int(st, 3);
+                f.width = static_cast<int>(st.integer(2));
+                f.decimals = static_cast<int>(st.integer(3));
                 def.fields.push_back(std::move(f));
             },
             name, op, "database::stored_structure", __LINE__))
         return std::nullopt;
     if (!run(
             d, "SELECT name, expr FROM _orb_tags WHERE tbl = ? ORDER BY pos", {name},
-            [&](sqlite3_stmt* st) {
+            [&](const sql_row& st) {
                 tag_def t;
                 t.table = lower(name);
                 t.name = col_text(st, 0);
@@ -605,7 +328,7 @@ bool rebuild_with_tags(database::impl& d, const table_def& old_def, const table_
     d.clear_cache();
     if (!d.exec("SAVEPOINT orb_rebuild", n, op, proc, __LINE__)) return false;
     const std::string cols = column_list(old_def);
-    const auto create = create_sql(new_def, tmp);
+    const auto create = create_sql(*d.eng, new_def, tmp);
     const bool ok = d.exec("DROP TABLE IF EXISTS " + quote_ident(tmp), n, op, proc, __LINE__) &&
                     create && d.exec(*create, n, op, proc, __LINE__) &&
                     d.exec("INSERT INTO " + quote_ident(tmp) + "(" + cols + ") SELECT " + cols +
@@ -621,8 +344,7 @@ bool rebuild_with_tags(database::impl& d, const table_def& old_def, const table_
                     }() &&
                     write_registry(d, new_def, op, proc);
     if (!ok) {
-        sqlite3_exec(d.db, "ROLLBACK TO orb_rebuild; RELEASE orb_rebuild", nullptr, nullptr,
-                     nullptr);
+        d.eng->exec("ROLLBACK TO orb_rebuild; RELEASE orb_rebuild");
         return false;
     }
     ++d.generation;
@@ -635,7 +357,7 @@ bool database::has_table(std::string_view name) const {
     bool found = false;
     run(
         *impl_, "SELECT 1 FROM _orb_tables WHERE name = ?", {upper(name)},
-        [&](sqlite3_stmt*) { found = true; }, upper(name), "USED " + std::string(name),
+        [&](const sql_row&) { found = true; }, upper(name), "USED " + std::string(name),
         "database::has_table", __LINE__);
     return found;
 }
@@ -643,8 +365,8 @@ bool database::has_table(std::string_view name) const {
 std::vector<std::string> database::table_names() const {
     std::vector<std::string> out;
     run(
-        *impl_, "SELECT name FROM _orb_tables ORDER BY rowid", {},
-        [&](sqlite3_stmt* st) { out.push_back(col_text(st, 0)); }, "", "TABLES",
+        *impl_, impl_->eng->table_names_sql(), {},
+        [&](const sql_row& st) { out.push_back(col_text(st, 0)); }, "", "TABLES",
         "database::table_names", __LINE__);
     return out;
 }
@@ -667,14 +389,13 @@ bool database::create_table(const table_def& in) {
     bare.tags.clear();
     impl_->clear_cache();
     if (!impl_->exec("SAVEPOINT orb_create", def.name, op, proc, __LINE__)) return false;
-    const auto create = create_sql(bare, def.name);
+    const auto create = create_sql(*impl_->eng, bare, def.name);
     const bool ok = create && impl_->exec(*create, def.name, op, proc, __LINE__) &&
                     run(*impl_, "INSERT INTO _orb_tables(name, member) VALUES (?, 1)", {def.name},
                         nullptr, def.name, op, proc, __LINE__) &&
                     write_registry(*impl_, bare, op, proc);
     if (!ok) {
-        sqlite3_exec(impl_->db, "ROLLBACK TO orb_create; RELEASE orb_create", nullptr, nullptr,
-                     nullptr);
+        impl_->eng->exec("ROLLBACK TO orb_create; RELEASE orb_create");
         return false;
     }
     ++impl_->generation;
@@ -695,7 +416,7 @@ bool database::drop_table(std::string_view name_in) {
         ok = ok && run(*impl_, std::string("DELETE FROM ") + t + " = ?", {name}, nullptr, name, op,
                        proc, __LINE__);
     if (!ok)
-        sqlite3_exec(impl_->db, "ROLLBACK TO orb_drop", nullptr, nullptr, nullptr);
+        impl_->eng->exec("ROLLBACK TO orb_drop");
     else
         ++impl_->generation;
     const bool released = impl_->exec("RELEASE orb_drop", name, op, proc, __LINE__);
@@ -734,7 +455,7 @@ bool database::rename_table(std::string_view from_in, std::string_view to_in) {
         ok = ok && run(*impl_, std::string("UPDATE ") + t + " = ?", {to, from}, nullptr, from, op,
                        proc, __LINE__);
     if (!ok)
-        sqlite3_exec(impl_->db, "ROLLBACK TO orb_rename", nullptr, nullptr, nullptr);
+        impl_->eng->exec("ROLLBACK TO orb_rename");
     else
         ++impl_->generation;
     const bool released = impl_->exec("RELEASE orb_rename", from, op, proc, __LINE__);
@@ -747,7 +468,7 @@ bool database::is_member(std::string_view name) const {
     bool member = false;
     run(
         *impl_, "SELECT member FROM _orb_tables WHERE name = ?", {upper(name)},
-        [&](sqlite3_stmt* st) { member = sqlite3_column_int(st, 0) != 0; }, upper(name),
+        [&](const sql_row& st) { member = st.integer(0) != 0; }, upper(name),
         "DBC MEMBER " + std::string(name), "database::is_member", __LINE__);
     return member;
 }
@@ -823,10 +544,11 @@ bool change_tag_indexes_locked(database::impl& d, const table_def& def, bool bui
     const std::string& name = def.name;
     d.clear_cache();
     if (!d.exec("SAVEPOINT orb_indexes", name, op, proc, __LINE__)) return false;
-    bool ok = run(d,
-                  build ? "DELETE FROM _orb_suspended WHERE tbl = ?"
-                        : "INSERT OR REPLACE INTO _orb_suspended(tbl) VALUES (?)",
-                  {name}, nullptr, name, op, proc, __LINE__);
+    bool ok = run(d, "DELETE FROM _orb_suspended WHERE tbl = ?", {name}, nullptr, name, op, proc,
+                  __LINE__);
+    if (!build)
+        ok = ok && run(d, "INSERT INTO _orb_suspended(tbl) VALUES (?)", {name}, nullptr, name, op,
+                       proc, __LINE__);
     for (const tag_def& t : def.tags) {
         ok = ok && d.exec("DROP INDEX IF EXISTS " + quote_ident(name + "#" + t.name), name, op,
                           proc, __LINE__);
@@ -844,8 +566,7 @@ bool change_tag_indexes_locked(database::impl& d, const table_def& def, bool bui
     }
     if (build && d.note) d.note->wait_clear();
     if (!ok) {
-        sqlite3_exec(d.db, "ROLLBACK TO orb_indexes; RELEASE orb_indexes", nullptr, nullptr,
-                     nullptr);
+        d.eng->exec("ROLLBACK TO orb_indexes; RELEASE orb_indexes");
         return false;
     }
     return d.exec("RELEASE orb_indexes", name, op, proc, __LINE__);
@@ -872,8 +593,8 @@ bool indexes_complete(database::impl& d, const table_def& def) {
     if (def.tags.empty()) return true;
     size_t present = 0;
     run(
-        d, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?", {def.name},
-        [&](sqlite3_stmt* st) {
+        d, d.eng->index_names_sql(), {def.name},
+        [&](const sql_row& st) {
             const std::string n = col_text(st, 0);
             for (const tag_def& t : def.tags)
                 if (n == def.name + "#" + t.name) ++present;
@@ -891,7 +612,7 @@ bool indexes_complete(database::impl& d, const table_def& def) {
 // seeks stay right, only slower.
 bool restore_indexes(database::impl& d, const table_def& def, access m,
                      database::impl::table_lock_handle& lock, const std::string& op) {
-    if (indexes_complete(d, def) || sqlite3_db_readonly(d.db, "main") == 1) return true;
+    if (indexes_complete(d, def) || !d.eng->writable()) return true;
     const char* proc = "database::open";
     if (m == access::exclusive) {
         change_tag_indexes_locked(d, def, true, op, proc);
@@ -928,14 +649,14 @@ void database::set_notifier(notifier* note) {
 }
 
 void database::set_busy_timeout(int ms) {
-    sqlite3_busy_timeout(impl_->db, ms < 0 ? 0 : ms);
+    impl_->eng->set_busy_timeout(ms);
 }
 
 bool database::has_tag(std::string_view table_in, std::string_view tag) const {
     bool found = false;
     run(
         *impl_, "SELECT 1 FROM _orb_tags WHERE tbl = ? AND name = ?", {upper(table_in), lower(tag)},
-        [&](sqlite3_stmt*) { found = true; }, upper(table_in), "TAG " + std::string(tag),
+        [&](const sql_row&) { found = true; }, upper(table_in), "TAG " + std::string(tag),
         "database::has_tag", __LINE__);
     return found;
 }
@@ -955,7 +676,7 @@ std::unique_ptr<table> database::open(std::string_view name_in, access m) {
         impl::table_lock_handle lock;
         if (!impl_->lock_table(name, m, lock, op, proc, __LINE__)) return nullptr;
         if (!restore_indexes(*impl_, *def, m, lock, op)) return nullptr;
-        return make_sqlite_table(*this, std::move(*def), m, std::move(lock));
+        return make_cursor_table(*this, std::move(*def), m, std::move(lock));
     }
 }
 
@@ -963,67 +684,12 @@ std::unique_ptr<table> database::open(std::string_view name_in, access m) {
 
 status database::exec_sql(std::string_view statement,
                           const std::function<void(const std::vector<std::string>&)>& on_row) {
-    const char* proc = "database::exec_sql";
-    const std::string op(statement);
-    for (;;) {
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(impl_->db, op.c_str(), static_cast<int>(op.size()), &st, &tail);
-        if (rc != SQLITE_OK) {
-            const std::string msg = sqlite3_errmsg(impl_->db);
-            const int number = error_number_for_sqlite(sqlite3_extended_errcode(impl_->db));
-            if (st) sqlite3_finalize(st);
-            if (number == err::table_damaged || number == err::file_locked) {
-                if (impl_->report_sqlite(sqlite3_extended_errcode(impl_->db), "", op, proc,
-                                         __LINE__))
-                    continue;
-            }
-            return status::failure(msg);
-        }
-        if (!st) return status::failure("Puste polecenie SQL");
-        if (impl_->read_only && !sqlite3_stmt_readonly(st)) {
-            sqlite3_finalize(st);
-            return status::failure(read_only_folder_text);
-        }
-        for (const char* p = tail; p && *p; ++p) {
-            if (*p != ';' && !std::isspace(static_cast<unsigned char>(*p))) {
-                sqlite3_finalize(st);
-                return status::failure("Dozwolone jest tylko jedno polecenie SQL");
-            }
-        }
-        const int ncol = sqlite3_column_count(st);
-        if (ncol > 0 && on_row) {
-            std::vector<std::string> names;
-            for (int i = 0; i < ncol; ++i) names.emplace_back(sqlite3_column_name(st, i));
-            on_row(names);
-        }
-        std::vector<std::string> row;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (!on_row) continue;
-            row.clear();
-            for (int i = 0; i < ncol; ++i) row.push_back(col_text(st, i));
-            on_row(row);
-        }
-        const int xrc = sqlite3_extended_errcode(impl_->db);
-        const std::string msg = sqlite3_errmsg(impl_->db);
-        sqlite3_finalize(st);
-        // The statement may have changed any structure.
-        impl_->clear_cache();
-        ++impl_->generation;
-        if (rc == SQLITE_DONE) return status::success();
-        const int number = error_number_for_sqlite(xrc);
-        if (number == err::table_damaged || number == err::file_locked ||
-            number == err::record_locked || number == err::read_only ||
-            number == err::access_denied) {
-            if (impl_->report_sqlite(xrc, "", op, proc, __LINE__)) continue;
-        }
-        return status::failure(msg);
-    }
+    return impl_->eng->admin(*impl_, statement, impl_->read_only, on_row);
 }
 
 bool database::begin() {
     if (impl_->tx_depth++ > 0) return true;
-    if (impl_->exec("BEGIN IMMEDIATE", "", "BEGIN TRANSACTION", "database::begin", __LINE__))
+    if (impl_->exec(impl_->eng->begin_sql(), "", "BEGIN TRANSACTION", "database::begin", __LINE__))
         return true;
     impl_->tx_depth = 0;
     return false;
@@ -1033,16 +699,16 @@ bool database::commit() {
     if (impl_->tx_depth == 0) return false;
     if (--impl_->tx_depth > 0) return true;
     if (impl_->exec("COMMIT", "", "END TRANSACTION", "database::commit", __LINE__)) return true;
-    sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    impl_->eng->exec("ROLLBACK");
     return false;
 }
 
 bool database::rollback() {
     if (impl_->tx_depth == 0) return false;
     impl_->tx_depth = 0;
-    // SQLite may have rolled the transaction back itself (a full disk, an
-    // I/O error): there is nothing left to undo then.
-    if (sqlite3_get_autocommit(impl_->db)) return true;
+    // The engine may have rolled the transaction back itself (a full disk,
+    // an I/O error): there is nothing left to undo then.
+    if (!impl_->eng->in_transaction()) return true;
     return impl_->exec("ROLLBACK", "", "ROLLBACK", "database::rollback", __LINE__);
 }
 

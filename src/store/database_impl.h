@@ -1,10 +1,8 @@
 // The inside of a database, shared by database.cpp and the table cursor:
-// the connection, its statement cache, the advisory locks and the helpers
-// that report SQLite failures to the error handler. Not for use outside the
-// store's engine.
+// its engine (engine.h), the bookkeeping of open tables and locks, and the
+// helpers that report the engine's failures to the error handler. Not for
+// use outside the store's engine.
 #pragma once
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <functional>
@@ -16,13 +14,16 @@
 
 #include "common/notifier.h"
 #include "store/database.h"
+#include "store/engine.h"
 #include "store/error_map.h"
 #include "store/table_lock.h"
+
+struct sqlite3;
 
 namespace orb::store {
 
 struct database::impl {
-    sqlite3* db = nullptr;
+    std::unique_ptr<engine> eng;
     std::string path;      // "" for memory
     std::string data_dir;  // with a trailing "/"
     std::string name;      // container name ("CEN")
@@ -30,15 +31,12 @@ struct database::impl {
     access mode = access::shared;
     bool read_only = false;  // a container in a folder that cannot be written
     error_sink* errors = nullptr;
-    std::unique_ptr<file_lock> container_lock;
-    memory_locks mem_locks;
     // Tables this database has open, by name: shared and exclusive openers.
     std::map<std::string, std::pair<int, int>> open_tables;
-    std::map<std::string, sqlite3_stmt*> stmts;
     // Merge locks this database holds (merge_lock.h), counted per table.
     struct merge_hold {
         int count = 0;
-        std::unique_ptr<file_lock> file;
+        std::unique_ptr<held_lock> lock;
     };
     std::map<std::string, merge_hold> merge_holds;
     // Where the rebuild of a table's missing indexes shows its waiting text;
@@ -51,13 +49,17 @@ struct database::impl {
     ~impl();
     bool memory() const { return path.empty(); }
     std::string container_file() const;
+    // The SQLite connection when the engine is SQLite's, else nullptr: for
+    // the SQLite engine's own bulk paths (bulk_merge.cpp, wal_checkpointer).
+    sqlite3* sqlite() const;
 
-    // A cached, reset statement; nullptr (with rc set) when it does not compile.
-    sqlite3_stmt* prepare(const std::string& sql, int* rc);
-    void clear_cache();
+    void clear_cache() { eng->forget_statements(); }
 
-    // Reports an SQLite failure about a table ("" for the container) and
-    // tells whether to retry.
+    // Reports the engine's last failure about a table ("" for the container)
+    // and tells whether to retry.
+    bool report_failure(std::string_view table, const std::string& operation, const char* procedure,
+                        int line);
+    // The same for an SQLite result code met by the SQLite engine's own paths.
     bool report_sqlite(int rc, std::string_view table, const std::string& operation,
                        const char* procedure, int line);
     bool report(int number, std::string_view table, file_part part, std::string_view detail,
@@ -66,11 +68,15 @@ struct database::impl {
     // Runs sql (no parameters, no rows wanted), with retry; false after a report.
     bool exec(const std::string& sql, std::string_view table, const std::string& operation,
               const char* procedure, int line);
+    // Runs a statement with parameters, with retry; on_row sees each row.
+    // false after a report.
+    bool run(const std::string& sql, const std::vector<sql_param>& params, const sql_row_fn& on_row,
+             std::string_view table, const std::string& operation, const char* procedure, int line);
 
     // Takes the table's advisory lock; nullptr-equivalent false when refused
     // (reported). Memory databases use mem_locks.
     struct table_lock_handle {
-        std::unique_ptr<file_lock> file;
+        std::unique_ptr<held_lock> token;
         std::string name;
         access mode = access::shared;
         bool held = false;
@@ -85,7 +91,8 @@ struct database::impl {
                          const std::string& operation, const char* procedure, int line);
 };
 
-std::unique_ptr<table> make_sqlite_table(database& db, table_def def, access mode,
+// The cursor over a stored table (cursor_table.cpp).
+std::unique_ptr<table> make_cursor_table(database& db, table_def def, access mode,
                                          database::impl::table_lock_handle lock);
 
 // SQL text of a quoted identifier and of a tag's key column. Names are

@@ -19,16 +19,12 @@ std::unique_ptr<merge_lock> merge_lock::acquire(database& db, std::string_view t
         ++hold.count;
         return std::unique_ptr<merge_lock>(new merge_lock(db, name));
     }
-    if (d.memory()) {
-        hold.count = 1;
-        return std::unique_ptr<merge_lock>(new merge_lock(db, name));
-    }
-    const std::string path = d.lock_dir + name + ".merge.lock";
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (;;) {
         int e = 0;
-        hold.file = file_lock::try_acquire(path, access::exclusive, &e);
-        if (hold.file) {
+        bool without = false;
+        hold.lock = d.eng->try_lock(lock_kind::merge, name, access::exclusive, &e, &without);
+        if (hold.lock || without) {
             hold.count = 1;
             return std::unique_ptr<merge_lock>(new merge_lock(db, name));
         }

@@ -38,7 +38,7 @@ struct wal_checkpointer_test : engine_test {
     std::string wal;
     void SetUp() override {
         engine_test::SetUp();
-        h = db->internals().db;
+        h = db->internals().sqlite();
         wal = (dir.path() / "CEN.db-wal").string();
         ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE t(x BLOB)", nullptr, nullptr, nullptr), SQLITE_OK);
     }

@@ -13,33 +13,7 @@ namespace orb::store {
 
 namespace {
 
-// A parameter of a statement, bound by type.
-struct param {
-    enum kind_t { null, text, real, integer } kind = null;
-    std::string s;
-    double d = 0;
-    int64_t i = 0;
-    static param of_text(std::string v) { return {text, std::move(v), 0, 0}; }
-    static param of_real(double v) { return {real, {}, v, 0}; }
-    static param of_int(int64_t v) { return {integer, {}, 0, v}; }
-};
-
-void bind(sqlite3_stmt* st, int idx, const param& p) {
-    switch (p.kind) {
-        case param::null:
-            sqlite3_bind_null(st, idx);
-            break;
-        case param::text:
-            sqlite3_bind_text(st, idx, p.s.data(), static_cast<int>(p.s.size()), SQLITE_TRANSIENT);
-            break;
-        case param::real:
-            sqlite3_bind_double(st, idx, p.d);
-            break;
-        case param::integer:
-            sqlite3_bind_int64(st, idx, p.i);
-            break;
-    }
-}
+using param = sql_param;
 
 // The stored form of a checked value of a field.
 param stored(const field_def& f, const value& v) {
@@ -61,45 +35,36 @@ param stored(const field_def& f, const value& v) {
     }
 }
 
-std::string column_text(sqlite3_stmt* st, int i) {
-    const unsigned char* t = sqlite3_column_text(st, i);
-    return t ? std::string(reinterpret_cast<const char*>(t),
-                           static_cast<size_t>(sqlite3_column_bytes(st, i)))
-             : std::string();
-}
-
 // A text column padded with blanks to width characters. Grids read
 // thousands of these, so plain ASCII (the usual case) is padded in one
 // allocation; other text goes through the UTF-8 helpers.
-std::string padded_text(sqlite3_stmt* st, int i, size_t width) {
-    const unsigned char* t = sqlite3_column_text(st, i);
-    const size_t n = t ? static_cast<size_t>(sqlite3_column_bytes(st, i)) : 0;
+std::string padded_text(std::string_view t, size_t width) {
     bool ascii = true;
-    for (size_t k = 0; k < n && ascii; ++k) ascii = t[k] < 0x80;
-    if (!ascii) return utf8_pad(std::string_view(reinterpret_cast<const char*>(t), n), width);
-    const size_t kept = std::min(n, width);
+    for (size_t k = 0; k < t.size() && ascii; ++k) ascii = static_cast<unsigned char>(t[k]) < 0x80;
+    if (!ascii) return utf8_pad(t, width);
+    const size_t kept = std::min(t.size(), width);
     std::string out;
     out.reserve(width);
-    out.append(reinterpret_cast<const char*>(t), kept);
+    out.append(t.data(), kept);
     out.append(width - kept, ' ');
     return out;
 }
 
-value read_value(const field_def& f, sqlite3_stmt* st, int i) {
-    const bool null = sqlite3_column_type(st, i) == SQLITE_NULL;
+value read_value(const field_def& f, const sql_row& r, int i) {
+    const bool null = r.null(i);
     switch (f.type) {
         case 'N':
-            return null ? 0.0 : sqlite3_column_double(st, i);
+            return null ? 0.0 : r.real(i);
         case 'D':
         case 'T': {
             if (null) return date_time{};
-            auto d = parse_iso(column_text(st, i));
+            auto d = parse_iso(r.text(i));
             return d ? *d : date_time{};
         }
         case 'L':
-            return !null && sqlite3_column_int(st, i) != 0;
+            return !null && r.integer(i) != 0;
         default:
-            return padded_text(st, i, static_cast<size_t>(f.width));
+            return padded_text(r.text(i), static_cast<size_t>(f.width));
     }
 }
 
@@ -127,11 +92,6 @@ const char* op_sql(condition::op o) {
     }
 }
 
-// Sorts after every key that starts with a prefix: 0xFF never occurs in UTF-8.
-std::string prefix_end(std::string_view prefix) {
-    return std::string(prefix) + "\xff";
-}
-
 // A key as a number in [0, 1) from its first bytes after a common prefix,
 // for proportional positions.
 double key_fraction(const std::string& k, size_t skip) {
@@ -143,14 +103,14 @@ double key_fraction(const std::string& k, size_t skip) {
     return v;
 }
 
-class sqlite_table final : public table {
+class cursor_table final : public table {
   public:
-    sqlite_table(database& db, table_def def, access mode, database::impl::table_lock_handle lock)
+    cursor_table(database& db, table_def def, access mode, database::impl::table_lock_handle lock)
         : db_(db), d_(db.internals()), mode_(mode), lock_(std::move(lock)) {
         load(std::move(def));
         go_top();
     }
-    ~sqlite_table() override { d_.unlock_table(lock_); }
+    ~cursor_table() override { d_.unlock_table(lock_); }
 
     const table_def& def() const override { return def_; }
     const std::string& name() const override { return def_.name; }
@@ -254,7 +214,7 @@ class sqlite_table final : public table {
             return false;
         }
         const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
-        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1" + base_where();
+        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1 = 1" + base_where();
         std::vector<param> ps = filter_params_;
         if (!desc_) {
             sql += " AND " + k + " >= ? ORDER BY " + k + ", recno LIMIT 1";
@@ -263,7 +223,7 @@ class sqlite_table final : public table {
             // The first match in descending order is the greatest key that
             // starts with the prefix; when none does, the greatest key below.
             sql += " AND " + k + " < ? ORDER BY " + k + " DESC, recno DESC LIMIT 1";
-            ps.push_back(param::of_text(prefix_end(prefix)));
+            ps.push_back(param::of_text(d_.eng->prefix_end(prefix)));
         }
         auto rows = select(sql, ps, op, "table::seek", __LINE__);
         const bool found =
@@ -386,24 +346,17 @@ class sqlite_table final : public table {
     bool pack() override {
         sync();
         if (!need_exclusive("PACK")) return false;
-        const std::string t = "_orb_renumber";
-        const bool ok =
-            db_.begin() &&
-            write("DELETE FROM " + qname_ + " WHERE _deleted <> 0", {}, "PACK", "table::pack",
-                  __LINE__) &&
-            d_.exec("DROP TABLE IF EXISTS temp." + t, def_.name, "PACK", "table::pack", __LINE__) &&
-            d_.exec("CREATE TEMP TABLE " + t + "(old INTEGER PRIMARY KEY, new INTEGER NOT NULL)",
-                    def_.name, "PACK", "table::pack", __LINE__) &&
-            d_.exec("INSERT INTO temp." + t +
-                        " SELECT recno, row_number() OVER (ORDER BY recno) FROM " + qname_,
-                    def_.name, "PACK", "table::pack", __LINE__) &&
-            // Two steps, so no number is ever held by two records at once.
-            d_.exec("UPDATE " + qname_ + " SET recno = -m.new FROM temp." + t +
-                        " AS m WHERE m.old = " + qname_ + ".recno AND m.old <> m.new",
-                    def_.name, "PACK", "table::pack", __LINE__) &&
-            d_.exec("UPDATE " + qname_ + " SET recno = -recno WHERE recno < 0", def_.name, "PACK",
-                    "table::pack", __LINE__) &&
-            d_.exec("DROP TABLE temp." + t, def_.name, "PACK", "table::pack", __LINE__);
+        const std::string numbering =
+            " FROM (SELECT recno AS old, row_number() OVER (ORDER BY recno) AS new FROM " + qname_ +
+            ") AS m WHERE m.old = " + qname_ + ".recno AND m.old <> m.new";
+        const bool ok = db_.begin() &&
+                        write("DELETE FROM " + qname_ + " WHERE _deleted <> 0", {}, "PACK",
+                              "table::pack", __LINE__) &&
+                        // Two steps, so no number is ever held by two records at once.
+                        write("UPDATE " + qname_ + " SET recno = -m.new" + numbering, {}, "PACK",
+                              "table::pack", __LINE__) &&
+                        write("UPDATE " + qname_ + " SET recno = -recno WHERE recno < 0", {},
+                              "PACK", "table::pack", __LINE__);
         if (!ok) {
             db_.rollback();
             return false;
@@ -495,7 +448,7 @@ class sqlite_table final : public table {
     // Reloads the structure when it has been changed since it was read. The
     // cursor's reading members call it too: the reload is not a visible
     // change of the table object, and tables are never created const.
-    void sync() const { const_cast<sqlite_table*>(this)->reload_if_changed(); }
+    void sync() const { const_cast<cursor_table*>(this)->reload_if_changed(); }
     void reload_if_changed() {
         if (gen_ == d_.generation) return;
         auto def = db_.stored_structure(def_.name);
@@ -556,9 +509,9 @@ class sqlite_table final : public table {
                         }
                         p = param::of_text(v);
                         if (c.o == condition::starts_with)
-                            expr = "instr(" + lhs + ", ?) = 1";
+                            expr = d_.eng->find_sql(lhs, true);
                         else if (c.o == condition::contains)
-                            expr = "instr(" + lhs + ", ?) > 0";
+                            expr = d_.eng->find_sql(lhs, false);
                         else
                             expr = lhs + op_sql(c.o) + "?";
                     } else {
@@ -586,7 +539,7 @@ class sqlite_table final : public table {
                 // A filter that cannot be built shows nothing rather than everything.
                 report(f ? err::numeric_overflow : err::variable_not_found, file_part::data,
                        problem, "SET FILTER TO " + upper(c.field), "table::set_filter", __LINE__);
-                filter_sql_ = " AND 0";
+                filter_sql_ = " AND 1 = 0";
                 filter_params_.clear();
                 return;
             }
@@ -603,7 +556,7 @@ class sqlite_table final : public table {
                                int64_t* passed = nullptr) const {
         const bool asc = fwd != desc_;
         const char* dir = asc ? "" : " DESC";
-        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1" + base_where();
+        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1 = 1" + base_where();
         std::vector<param> ps = filter_params_;
         const char* cmp =
             asc ? (b == bound::from ? " >= " : " > ") : (b == bound::from ? " <= " : " < ");
@@ -654,15 +607,15 @@ class sqlite_table final : public table {
         cur_ = {};
     }
 
-    row_data decode(sqlite3_stmt* st) const {
+    row_data decode(const sql_row& st) const {
         row_data r;
-        r.recno = sqlite3_column_int64(st, 0);
-        r.deleted = sqlite3_column_int(st, 1) != 0;
+        r.recno = st.integer(0);
+        r.deleted = st.integer(1) != 0;
         int i = 2;
         r.values.reserve(def_.fields.size());
         r.keys.reserve(def_.tags.size());
         for (const field_def& f : def_.fields) r.values.push_back(read_value(f, st, i++));
-        for (size_t t = 0; t < def_.tags.size(); ++t) r.keys.push_back(column_text(st, i++));
+        for (size_t t = 0; t < def_.tags.size(); ++t) r.keys.emplace_back(st.text(i++));
         return r;
     }
 
@@ -674,21 +627,15 @@ class sqlite_table final : public table {
         for (;;) {
             std::vector<row_data> rows;
             if (count_only) *count_only = 0;
-            int rc = SQLITE_OK;
-            sqlite3_stmt* st = d_.prepare(sql, &rc);
-            if (st) {
-                for (size_t i = 0; i < ps.size(); ++i) bind(st, static_cast<int>(i + 1), ps[i]);
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                    if (count_only) {
-                        ++*count_only;
-                        rows.clear();
-                    }
-                    rows.push_back(decode(st));
+            const bool ok = d_.eng->run(sql, ps, [&](const sql_row& r) {
+                if (count_only) {
+                    ++*count_only;
+                    rows.clear();
                 }
-                sqlite3_reset(st);
-                if (rc == SQLITE_DONE) return rows;
-            }
-            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line)) {
+                rows.push_back(decode(r));
+            });
+            if (ok) return rows;
+            if (!d_.report_failure(def_.name, op, proc, line)) {
                 if (count_only) *count_only = 0;
                 return {};
             }
@@ -697,42 +644,17 @@ class sqlite_table final : public table {
 
     bool select_scalar(const std::string& sql, int64_t& out, const std::string& op,
                        const char* proc, int line) const {
-        for (;;) {
-            int rc = SQLITE_OK;
-            sqlite3_stmt* st = d_.prepare(sql, &rc);
-            if (st) {
-                rc = sqlite3_step(st);
-                if (rc == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
-                sqlite3_reset(st);
-                if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-            }
-            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line))
-                return false;
-        }
+        return d_.run(
+            sql, {}, [&](const sql_row& r) { out = r.integer(0); }, def_.name, op, proc, line);
     }
 
     void select_text(const std::string& sql, std::string& out) const {
-        int rc = SQLITE_OK;
-        sqlite3_stmt* st = d_.prepare(sql, &rc);
-        if (!st) return;
-        if (sqlite3_step(st) == SQLITE_ROW) out = column_text(st, 0);
-        sqlite3_reset(st);
+        d_.eng->run(sql, {}, [&](const sql_row& r) { out = std::string(r.text(0)); });
     }
 
     bool write(const std::string& sql, const std::vector<param>& ps, const std::string& op,
                const char* proc, int line) {
-        for (;;) {
-            int rc = SQLITE_OK;
-            sqlite3_stmt* st = d_.prepare(sql, &rc);
-            if (st) {
-                for (size_t i = 0; i < ps.size(); ++i) bind(st, static_cast<int>(i + 1), ps[i]);
-                rc = sqlite3_step(st);
-                sqlite3_reset(st);
-                if (rc == SQLITE_DONE) return true;
-            }
-            if (!d_.report_sqlite(sqlite3_extended_errcode(d_.db), def_.name, op, proc, line))
-                return false;
-        }
+        return d_.run(sql, ps, nullptr, def_.name, op, proc, line);
     }
 
     // Checks every value against its field before anything is written; the
@@ -793,9 +715,9 @@ class sqlite_table final : public table {
 
 }  // namespace
 
-std::unique_ptr<table> make_sqlite_table(database& db, table_def def, access mode,
+std::unique_ptr<table> make_cursor_table(database& db, table_def def, access mode,
                                          database::impl::table_lock_handle lock) {
-    return std::make_unique<sqlite_table>(db, std::move(def), mode, std::move(lock));
+    return std::make_unique<cursor_table>(db, std::move(def), mode, std::move(lock));
 }
 
 }  // namespace orb::store
