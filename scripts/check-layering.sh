@@ -23,7 +23,7 @@ declare -A allowed=(
   [orders]="orders rates shell store formats common transfer"
   [pricelist]="pricelist orders rates shell store formats common transfer"
   [vehicles]="vehicles orders rates shell store formats common transfer"
-  [service]="service orders rates shell store formats common transfer"
+  [service]="service vehicles orders rates shell store formats common transfer"
   [pastimes]="pastimes common"
 )
 
@@ -54,7 +54,7 @@ while IFS= read -r -d '' file; do
     ok=0
     for a in ${allowed[$sub]}; do [ "$a" = "$tsub" ] && ok=1; done
     if [ $ok = 0 ]; then
-      fail "$rel:$lineno: includes $target, but src/$sub/ may only include from: ${allowed[$sub]} (dependencies point downwards: app -> vehicles, service, pricelist -> orders -> rates -> shell -> store -> formats -> common; transfer uses only common)"
+      fail "$rel:$lineno: includes $target, but src/$sub/ may only include from: ${allowed[$sub]} (dependencies point downwards: app -> service -> vehicles -> orders; app -> pricelist -> orders -> rates -> shell -> store -> formats -> common; transfer uses only common)"
     elif [[ "$target" == */ui/* && $in_ui = 0 ]]; then
       fail "$rel:$lineno: includes the window header $target; a core file of src/$sub/ uses no window (move the code to src/$sub/ui/ or pass what it needs in)"
     fi

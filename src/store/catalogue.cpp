@@ -218,9 +218,13 @@ const char* const s_baza_sps[] = {
     "BRANZA,C,6",     "ZRODLO,N,6",     "FINANS_TYP,C,1", "TIME_WYS,T,8",
     "",
 };
+// The register of inspections reported. TIME_WYS, last, is the moment the
+// report reached the supplier's server (empty while it has not), so that a
+// report whose upload failed can be sent again from the register.
 const char* const s_baza_srv[] = {
     "VIN,C,20",     "MARKA,C,20",  "MODEL,C,40",   "WERSJA,C,40",     "NR_REJ_PL,C,20",
-    "ZLEC_NR,C,20", "ZLEC_DT,D,8", "PRZEBIEG,N,8", "TYP_PRZEG,C,200", "",
+    "ZLEC_NR,C,20", "ZLEC_DT,D,8", "PRZEBIEG,N,8", "TYP_PRZEG,C,200", "TIME_WYS,T,8",
+    "",
 };
 const char* const s_pojazdy[] = {
     "POZYCJA,N,6",     "STATUS,C,3",     "FAKTURA,C,20",    "DATA_FAKT,D,8",

@@ -8,17 +8,17 @@ namespace orb::vehicles {
 
 namespace {
 
-bool letters_and_digits(const std::string& s) {
-    for (unsigned char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    return true;
-}
-
 sale_check refuse(std::string text, sale_focus focus = sale_focus::none) {
     return sale_check{false, std::move(text), focus};
 }
 
 }  // namespace
+
+bool letters_and_digits(const std::string& s) {
+    for (unsigned char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
 
 std::string register_vin(const std::string& typed) {
     return utf8_left(upper(alltrim(typed)), vin_width);

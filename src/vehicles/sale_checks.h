@@ -34,6 +34,10 @@ inline constexpr const char* title_refused = "Nic z tego...";
 // The VIN as registered: trimmed, upper case, cut to 20 characters.
 std::string register_vin(const std::string& typed);
 
+// True when the text holds only the letters A-Z and digits (what a VIN may
+// hold; it also names the files the VIN's reports travel in).
+bool letters_and_digits(const std::string& s);
+
 sale_check check_sale(shell::context& ctx, const sale_entry& e);
 
 }  // namespace orb::vehicles

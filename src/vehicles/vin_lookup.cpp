@@ -19,6 +19,7 @@ std::optional<stock_vehicle> find_stock_vehicle(shell::context& ctx, const std::
     v.model = orders::rtrim(pjk->text("MODEL"));
     v.wersja = orders::rtrim(pjk->text("WERSJA"));
     v.nr_rej_pl = orders::rtrim(pjk->text("NR_REJ_PL"));
+    v.gwar_term = pjk->date("GWAR_TERM");
     return v;
 }
 

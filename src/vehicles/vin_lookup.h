@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/clock.h"
 #include "shell/context.h"
 
 namespace orb::vehicles {
@@ -17,6 +18,7 @@ namespace orb::vehicles {
 struct stock_vehicle {
     std::string vin;  // the full VIN, without trailing blanks
     std::string marka, model, wersja, nr_rej_pl;
+    date_time gwar_term;  // the warranty's end; empty when the stock holds none
 };
 
 std::optional<stock_vehicle> find_stock_vehicle(shell::context& ctx, const std::string& typed);

@@ -25,7 +25,7 @@ const table_size k_sizes[] = {
     {"CENY_NS", 10, 100}, {"CENY_BM", 15, 111}, {"CENY_SU", 10, 142},  {"CENY_SB", 10, 140},
     {"CENY_FI", 18, 160}, {"CENY_XX", 19, 271}, {"IMP_NIS", 13, 127},  {"IMP_NISC", 20, 201},
     {"TAB_KUR", 8, 121},  {"ZAM_ARCH", 9, 51},  {"ZAM_PART", 14, 160}, {"ZAM_POTW", 11, 158},
-    {"ZAMIEN", 2, 40},    {"ZRODLA", 2, 62},    {"BAZA_SPS", 36, 800}, {"BAZA_SRV", 9, 376},
+    {"ZAMIEN", 2, 40},    {"ZRODLA", 2, 62},    {"BAZA_SPS", 36, 800}, {"BAZA_SRV", 10, 384},
     {"POJAZDY", 27, 648}, {"MODELE", 5, 109},   {"WERSJE", 25, 250},   {"WYPOSAZ", 15, 425},
 };
 

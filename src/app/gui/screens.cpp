@@ -1,9 +1,9 @@
 // The openers of the work screens: "C" opens the price-list screen, "P" the
-// vehicle screen; the service screen ("S") is not registered yet, so its menu
-// item opens nothing.
+// vehicle screen, "S" the service screen.
 #include "app/gui/screens.h"
 
 #include "app/gui/price_screen.h"
+#include "app/gui/service_screen.h"
 #include "app/gui/vehicle_screen.h"
 #include "shell/ui/w_cen.h"
 
@@ -12,6 +12,7 @@ namespace orb::gui {
 void register_screens(orb::shell::shell_app& app) {
     app.screens().set_opener('C', price_screen_opener(app));
     app.screens().set_opener('P', vehicle_screen_opener(app));
+    app.screens().set_opener('S', service_screen_opener(app));
 }
 
 }  // namespace orb::gui

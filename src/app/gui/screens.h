@@ -1,7 +1,6 @@
 // The work screens of the desktop program, registered with the shell under
 // their letters: "C" the price-list screen, "P" the vehicle screen, "S" the
-// service screen. A screen that is not part of the program yet is not
-// registered, and its menu item opens nothing.
+// service screen.
 #pragma once
 
 namespace orb::shell {
