@@ -169,5 +169,34 @@ TEST(fetch_histories, a_stopped_server_fetches_nothing_and_keeps_the_list) {
     EXPECT_EQ(list_histories(f.ctx).rows.size(), 1u);
 }
 
+TEST(fetch_histories, a_download_that_breaks_leaves_no_copy_and_the_server_keeps_the_file) {
+    service_folder f;
+    test::ftp_server_options o;
+    o.stall_name = a2;
+    test::ftp_server srv(o);
+    const fs::path c = srv.home().path() / "kat" / "000123";
+    test::put(c / a1, answer_xml({"WDB11111111000001 pierwsza"}));
+    test::put(c / a2, answer_xml({"WDB22222222000002 druga"}));
+    shell::customer_profile& p = f.ctx.profile;
+    p.glob_user_nr = 123;
+    p.glob_host = srv.host();
+    p.glob_fol = "kat/";
+    p.glob_usr = test::ftp_server::user;
+    p.glob_pwd = test::ftp_server::password;
+    p.ftp_connect_timeout = 2;
+    p.ftp_stall_timeout = 2;
+    f.ctx.profile_loaded = true;
+
+    const history_fetch_report rep = fetch_histories(f.ctx);
+    EXPECT_FALSE(rep.ok());
+    EXPECT_EQ(rep.listed, 2);
+    EXPECT_EQ(rep.fetched, 1);
+    EXPECT_EQ(service_folder::files_in(f.import_dir()), std::vector<std::string>{a1});
+    EXPECT_EQ(service_folder::files_in(c), std::vector<std::string>{a2});
+    const history_list l = list_histories(f.ctx);
+    ASSERT_EQ(l.rows.size(), 1u);
+    EXPECT_EQ(l.rows[0].vin, "WDB11111111000001");
+}
+
 }  // namespace
 }  // namespace orb::service
