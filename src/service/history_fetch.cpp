@@ -1,51 +1,46 @@
 #include "service/history_fetch.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "orders/bad_files.h"
+#include "orders/incoming_file.h"
 #include "orders/supplier_ftp.h"
 #include "service/histories.h"
-#include "transfer/ftp_client.h"
-#include "transfer/ftp_dir.h"
 
 namespace orb::service {
 
+namespace {
+
+// The service histories as an incoming file kind: fetched as text from the
+// customer's folder into "import/", the server's copy deleted once the copy
+// is complete; a copy that is no history is set aside with its reason.
+class history_kind : public orders::incoming_kind {
+  public:
+    std::string name() const override { return history_kind_name; }
+    std::string remote_folder(const shell::context& ctx) const override {
+        return orders::customer_folder(ctx);
+    }
+    std::string remote_mask(const shell::context&) const override { return history_mask; }
+    std::string local_folder() const override { return "import/"; }
+    std::vector<orders::incoming_part> parts() const override { return {{".anh", 1, ""}}; }
+    orders::server_copy on_server() const override { return orders::server_copy::deleted; }
+    orders::incoming_verdict check(shell::context&, const orders::incoming_file& f) override {
+        const std::string& path = f.local.front();
+        const result<history_row> h = read_history(path, path.substr(path.rfind('/') + 1));
+        return h ? orders::incoming_verdict::sound() : orders::incoming_verdict::bad(h.message());
+    }
+};
+
+}  // namespace
+
 history_fetch_report fetch_histories(shell::context& ctx) {
+    history_kind kind;
+    const orders::incoming_report in = orders::fetch_incoming(ctx, kind);
     history_fetch_report rep;
-    const transfer::ftp_config cfg = orders::supplier_ftp(ctx);
-    transfer::ftp_client ftp(cfg, *ctx.note, ctx.clock);
-    if (!ftp.connection_probe()) return rep;
-    rep.connected = true;
-    const std::string folder = orders::customer_folder(ctx);
-    std::string cause;
-    auto dir = transfer::TftpDir::make(cfg, folder, history_mask, ctx.clock, &cause);
-    if (dir) {
-        dir->ScanFiles();
-        cause = dir->failure_cause();
-    }
-    if (!dir || dir->failed()) {
-        ctx.note->wait_clear();
-        rep.listing_failed = true;
-        orders::show_listing_failure(ctx, cause);
-        return rep;
-    }
-    const std::string local_dir = ctx.sys_dir + "import/";
-    std::error_code ec;
-    std::filesystem::create_directories(local_dir, ec);
-    for (const auto& row : dir->csResult) {
-        if (!row.isfile) continue;
-        ++rep.listed;
-        const std::string local = local_dir + row.fpath;
-        if (!ftp.FtpGet(folder + row.fpath, local, 1)) continue;
-        ++rep.fetched;
-        if (ftp.FptDelete(folder + row.fpath)) ++rep.remote_deleted;
-        const result<history_row> h = read_history(local, row.fpath);
-        if (!h)
-            rep.set_aside += static_cast<int>(
-                orders::set_aside(ctx, {local}, history_kind_name, h.message()).size());
-    }
-    ctx.note->wait_clear();
+    rep.connected = in.connected;
+    rep.listing_failed = in.listing_failed;
+    rep.listed = static_cast<int>(in.files.size());
+    rep.fetched = in.fetched();
+    rep.set_aside = in.moved();
+    rep.remote_deleted = in.remote_deleted();
+    if (in.connected) ctx.note->wait_clear();
     return rep;
 }
 

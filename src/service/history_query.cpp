@@ -15,13 +15,16 @@ void say(shell::context& ctx, const char* title, const std::string& text, msg_ic
 
 }  // namespace
 
+const orders::outgoing_kind& history_query_file() {
+    static const orders::outgoing_kind kind{{"S_AHS", {{"VIN", 'C', 20, 0}}, {}}, "ahs"};
+    return kind;
+}
+
 service_message history_query_message(const std::string& vin) {
     service_message m;
-    m.ext = ext_history_query;
+    m.kind = &history_query_file();
     m.vin = vehicles::register_vin(vin);
-    m.records.name = "S_AHS";
-    m.records.fields = {{"vin", 'C', 20, 0}};
-    m.records.rows = {{m.vin}};
+    m.record = {{"VIN", m.vin}};
     return m;
 }
 

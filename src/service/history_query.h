@@ -19,7 +19,8 @@
 
 namespace orb::service {
 
-inline constexpr const char* ext_history_query = "ahs";
+// The ".ahs" file: S_AHS (vin C20).
+const orders::outgoing_kind& history_query_file();
 
 service_message history_query_message(const std::string& vin);
 

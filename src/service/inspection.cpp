@@ -75,19 +75,35 @@ store::record inspection_record(const inspection_entry& e) {
             {"TYP_PRZEG", inspection_type_text(e.typ)}};
 }
 
+const orders::outgoing_kind& inspection_file() {
+    static const orders::outgoing_kind kind{{"S_PGL",
+                                             {{"VIN", 'C', 20, 0},
+                                              {"NR_REJ_PL", 'C', 20, 0},
+                                              {"MARKA", 'C', 20, 0},
+                                              {"MODEL", 'C', 40, 0},
+                                              {"WERSJA", 'C', 40, 0},
+                                              {"ZLEC_NR", 'C', 20, 0},
+                                              {"ZLEC_DT", 'D', 8, 0},
+                                              {"PRZEBIEG", 'N', 8, 0},
+                                              {"TYP_PRZEG", 'C', 100, 0}},
+                                             {}},
+                                            "pgl"};
+    return kind;
+}
+
 service_message inspection_message(const inspection_entry& e) {
     service_message m;
-    m.ext = ext_inspection;
+    m.kind = &inspection_file();
     m.vin = vehicles::register_vin(e.vin);
-    m.records.name = "S_PGL";
-    m.records.fields = {
-        {"vin", 'C', 20, 0},    {"nr_rej_pl", 'C', 20, 0}, {"marka", 'C', 20, 0},
-        {"model", 'C', 40, 0},  {"wersja", 'C', 40, 0},    {"zlec_nr", 'C', 20, 0},
-        {"zlec_dt", 'D', 8, 0}, {"przebieg", 'N', 8, 0},   {"typ_przeg", 'C', 100, 0}};
-    m.records.rows = {{m.vin, field_text(vehicles::alltrim(e.nr_rej_pl), 20),
-                       field_text(e.marka, 20), field_text(e.model, 40), field_text(e.wersja, 40),
-                       field_text(vehicles::alltrim(e.zlec_nr), 20), e.zlec_dt, e.przebieg,
-                       inspection_type_text(e.typ)}};
+    m.record = {{"VIN", m.vin},
+                {"NR_REJ_PL", field_text(vehicles::alltrim(e.nr_rej_pl), 20)},
+                {"MARKA", field_text(e.marka, 20)},
+                {"MODEL", field_text(e.model, 40)},
+                {"WERSJA", field_text(e.wersja, 40)},
+                {"ZLEC_NR", field_text(vehicles::alltrim(e.zlec_nr), 20)},
+                {"ZLEC_DT", e.zlec_dt},
+                {"PRZEBIEG", e.przebieg},
+                {"TYP_PRZEG", inspection_type_text(e.typ)}};
     return m;
 }
 

@@ -33,8 +33,6 @@
 
 namespace orb::service {
 
-inline constexpr const char* ext_inspection = "pgl";
-
 enum class inspection_kind { okresowy, blacharsko };
 
 // The type as the register and the message carry it: "Okresowy" or
@@ -54,6 +52,10 @@ struct inspection_check {
     service_focus focus = service_focus::none;
 };
 inspection_check check_inspection(const inspection_entry& e);
+
+// The ".pgl" file: S_PGL (vin C20, nr_rej_pl C20, marka C20, model C40,
+// wersja C40, zlec_nr C20, zlec_dt D, przebieg N8, typ_przeg C100).
+const orders::outgoing_kind& inspection_file();
 
 store::record inspection_record(const inspection_entry& e);
 service_message inspection_message(const inspection_entry& e);

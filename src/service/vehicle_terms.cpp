@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "orders/send_zam.h"
 #include "service/service_tables.h"
+#include "store/catalogue.h"
 #include "vehicles/sale_checks.h"
 #include "vehicles/sale_fields.h"
 
@@ -31,19 +32,24 @@ void say(shell::context& ctx, const char* title, const std::string& text, msg_ic
     ctx.note->message(title, text, icon, msg_buttons::ok, 4000);
 }
 
-service_message vehicle_message(const term_entry& e, const char* table, const char* ext,
+std::vector<store::field_def> vehicle_fields(const char* date_field) {
+    return {{"VIN", 'C', 20, 0},
+            {"MARKA", 'C', 20, 0},
+            {"MODEL", 'C', 40, 0},
+            {"WERSJA", 'C', 40, 0},
+            {date_field, 'D', 8, 0}};
+}
+
+service_message vehicle_message(const term_entry& e, const orders::outgoing_kind& kind,
                                 const char* date_field) {
     service_message m;
-    m.ext = ext;
+    m.kind = &kind;
     m.vin = vehicles::register_vin(e.vin);
-    m.records.name = table;
-    m.records.fields = {{"vin", 'C', 20, 0},
-                        {"marka", 'C', 20, 0},
-                        {"model", 'C', 40, 0},
-                        {"wersja", 'C', 40, 0},
-                        {date_field, 'D', 8, 0}};
-    m.records.rows = {{m.vin, field_text(e.marka, 20), field_text(e.model, 40),
-                       field_text(e.wersja, 40), e.date}};
+    m.record = {{"VIN", m.vin},
+                {"MARKA", field_text(e.marka, 20)},
+                {"MODEL", field_text(e.model, 40)},
+                {"WERSJA", field_text(e.wersja, 40)},
+                {date_field, e.date}};
     return m;
 }
 
@@ -103,14 +109,27 @@ service_outcome send_term(shell::context& ctx, const term_entry& e, const term_k
 
 }  // namespace
 
+const orders::outgoing_kind& assistance_file() {
+    static const orders::outgoing_kind kind{{"S_ASS", vehicle_fields("ASS_TERM"), {}}, "ass"};
+    return kind;
+}
+
+const orders::outgoing_kind& block_file() {
+    static const orders::outgoing_kind kind = [] {
+        std::vector<store::field_def> f = vehicle_fields("GWAR_TERM");
+        f.push_back({"POWOD", 'C', 100, 0});
+        return orders::outgoing_kind{{"S_GWR", f, {}}, "gwr"};
+    }();
+    return kind;
+}
+
 service_message assistance_message(const term_entry& e) {
-    return vehicle_message(e, "S_ASS", ext_assistance, "ass_term");
+    return vehicle_message(e, assistance_file(), "ASS_TERM");
 }
 
 service_message block_message(const term_entry& e) {
-    service_message m = vehicle_message(e, "S_GWR", ext_block, "gwar_term");
-    m.records.fields.push_back({"powod", 'C', 100, 0});
-    m.records.rows[0].push_back(field_text(vehicles::alltrim(e.powod), 100));
+    service_message m = vehicle_message(e, block_file(), "GWAR_TERM");
+    m.record.push_back({"POWOD", field_text(vehicles::alltrim(e.powod), 100)});
     return m;
 }
 

@@ -31,9 +31,6 @@
 
 namespace orb::service {
 
-inline constexpr const char* ext_assistance = "ass";
-inline constexpr const char* ext_block = "gwr";
-
 // What the section sends: its own VIN, the shared vehicle fields and its date
 // (and, for a block, the reason from "Przyczyna blokady").
 struct term_entry {
@@ -41,6 +38,12 @@ struct term_entry {
     date_time date;
     std::string powod;
 };
+
+// The ".ass" file: S_ASS (vin C20, marka C20, model C40, wersja C40,
+// ass_term D); the ".gwr" file: S_GWR (the same with gwar_term D, then
+// powod C100).
+const orders::outgoing_kind& assistance_file();
+const orders::outgoing_kind& block_file();
 
 service_message assistance_message(const term_entry& e);
 service_message block_message(const term_entry& e);
