@@ -8,6 +8,7 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
   libsqlite3-dev sqlite3
+  libpq-dev postgresql-15
   libcurl4-openssl-dev libssl-dev
   libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -538,6 +538,13 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
                     "bulk_merge::start", __LINE__);
         return nullptr;
     }
+    // The keyed merge below is the SQLite engine's own path.
+    if (!p->d.sqlite()) {
+        p->d.report(err::cannot_create, upper(spec.table), file_part::data,
+                    "import do bazy na serwerze nie jest jeszcze możliwy", op, "bulk_merge::start",
+                    __LINE__);
+        return nullptr;
+    }
     p->def = *def;
     p->qname = quote_ident(p->def.name);
     // Before anything of the table is read: the keys read below must be

@@ -36,13 +36,13 @@ struct silent_sink : error_sink {
 // when a key expression does not fit the fields.
 std::optional<std::string> create_sql(const engine& e, const table_def& def,
                                       const std::string& sql_name) {
-    std::string s = "CREATE TABLE " + quote_ident(sql_name) + "(" + e.recno_column_sql() +
+    std::string s = "CREATE TABLE " + quote_ident(sql_name) + "(" + e.recno_column_sql(sql_name) +
                     ", _deleted INTEGER NOT NULL DEFAULT 0";
     for (const field_def& f : def.fields) s += ", " + e.column_sql(f);
     for (const tag_def& t : def.tags) {
         auto k = key_expr::parse(t.expr, def);
         if (!k) return std::nullopt;
-        s += ", " + tag_column(t.name) + " TEXT GENERATED ALWAYS AS (" + k->sql() + ") STORED";
+        s += ", " + e.key_column_sql(tag_column(t.name), k->sql());
     }
     return s + ")";
 }
@@ -597,7 +597,8 @@ bool indexes_complete(database::impl& d, const table_def& def) {
         [&](const sql_row& st) {
             const std::string n = col_text(st, 0);
             for (const tag_def& t : def.tags)
-                if (n == def.name + "#" + t.name) ++present;
+                // A server keeps the names in lower case.
+                if (upper(n) == upper(def.name + "#" + t.name)) ++present;
         },
         def.name, "USE " + def.name, "database::open", __LINE__);
     return present >= def.tags.size();

@@ -52,6 +52,18 @@ class database {
     static std::unique_ptr<database> open_container(const std::string& data_dir,
                                                     const std::string& name, access mode,
                                                     bool create, error_sink& errors);
+    // Opens the container name on a PostgreSQL server: the database and
+    // schema (its search path) that conninfo, a libpq connection string,
+    // names; the password comes from the environment or the libpq password
+    // file, never from the string's caller. Takes the container's advisory
+    // lock in the given mode without waiting. A server that cannot be
+    // reached is reported (cannot create or write) and gives nullptr; so
+    // does a database without the container's registry when create is false
+    // (file does not exist). With create the registry and the key functions
+    // are made when missing.
+    static std::unique_ptr<database> open_server(const std::string& conninfo,
+                                                 const std::string& name, access mode, bool create,
+                                                 error_sink& errors);
     // An empty in-memory database for temporary tables.
     static std::unique_ptr<database> open_memory(error_sink& errors);
     // Path of the container file for a data folder ("" for memory).

@@ -102,8 +102,13 @@ class engine {
     // Dialect.
     // The column of a field with the CHECK that guards its width.
     virtual std::string column_sql(const field_def& f) const = 0;
-    // The record number column that numbers appended records 1, 2, ...
-    virtual std::string recno_column_sql() const = 0;
+    // The record number column of table (its SQL name) that numbers
+    // appended records one above the greatest.
+    virtual std::string recno_column_sql(const std::string& table) const = 0;
+    // The generated column of a tag's key, holding the SQL expression expr;
+    // keys compare byte by byte.
+    virtual std::string key_column_sql(const std::string& column,
+                                       const std::string& expr) const = 0;
     // Opens a transaction that will write.
     virtual std::string begin_sql() const = 0;
     // A query of the names of the indexes of the table given as parameter.

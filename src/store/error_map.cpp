@@ -69,6 +69,39 @@ int error_number_for_sqlite(int code, std::string_view message) {
     return error_number_for_sqlite(code);
 }
 
+// SQLSTATE                                   -> handler number
+//   23514 check, 23502 not null, 22001 too long,
+//   22003 out of range, 22P02 bad text, 22007/22008 bad date -> 39 value does not fit its field
+//   55P03 lock not available, 40P01 deadlock   -> 108 file locked by another user
+//   40001 serialization failure                -> 109 record in use
+//   42P01 undefined table                      -> 1 file does not exist
+//   42703 undefined column                     -> 12 variable not found
+//   25006 read-only transaction                -> 1718 file is read-only
+//   42501 insufficient privilege, 28*          -> 1705 access denied
+//   53100 disk full                            -> 56 no space left on the disk
+//   XX001 data corrupted, XX002 index corrupted -> 2091 table damaged
+//   08* connection, 57P0* server shut down, "" -> 1426 (the write could not be carried out)
+int error_number_for_sqlstate(std::string_view s) {
+    static const struct {
+        const char* state;
+        int number;
+    } exact[] = {
+        {"23514", err::numeric_overflow}, {"23502", err::numeric_overflow},
+        {"22001", err::numeric_overflow}, {"22003", err::numeric_overflow},
+        {"22P02", err::numeric_overflow}, {"22007", err::numeric_overflow},
+        {"22008", err::numeric_overflow}, {"55P03", err::file_locked},
+        {"40P01", err::file_locked},      {"40001", err::record_locked},
+        {"42P01", err::file_not_found},   {"42703", err::variable_not_found},
+        {"25006", err::read_only},        {"42501", err::access_denied},
+        {"53100", err::disk_full},        {"XX001", err::table_damaged},
+        {"XX002", err::table_damaged},
+    };
+    for (const auto& e : exact)
+        if (s == e.state) return e.number;
+    if (s.starts_with("28")) return err::access_denied;
+    return err::cannot_create;
+}
+
 std::string file_label(std::string_view table, file_part part, std::string_view container_file) {
     switch (part) {
         case file_part::data:

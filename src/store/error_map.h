@@ -28,6 +28,10 @@ int error_number_for_sqlite(int extended_code);
 // column" -> variable not found).
 int error_number_for_sqlite(int extended_code, std::string_view message);
 
+// The handler's number for a PostgreSQL condition (its five-character
+// SQLSTATE; "" for a broken connection, which has none).
+int error_number_for_sqlstate(std::string_view sqlstate);
+
 // The file name a message shows: "ZAM_PART.DBF", "ZAM_PART.CDX", or the
 // container's own file name.
 std::string file_label(std::string_view table, file_part part, std::string_view container_file);

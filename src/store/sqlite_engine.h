@@ -46,7 +46,12 @@ class sqlite_engine final : public engine {
                                         int* errno_out, bool* ok_without) override;
 
     std::string column_sql(const field_def& f) const override;
-    std::string recno_column_sql() const override { return "recno INTEGER PRIMARY KEY"; }
+    std::string recno_column_sql(const std::string&) const override {
+        return "recno INTEGER PRIMARY KEY";
+    }
+    std::string key_column_sql(const std::string& column, const std::string& expr) const override {
+        return column + " TEXT GENERATED ALWAYS AS (" + expr + ") STORED";
+    }
     std::string begin_sql() const override { return "BEGIN IMMEDIATE"; }
     std::string index_names_sql() const override {
         return "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?";

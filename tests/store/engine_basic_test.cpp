@@ -1,6 +1,7 @@
 // Container, structures, append and read back, seek.
 #include <filesystem>
 
+#include "common/codepage.h"
 #include "store/database.h"
 #include "store/engine_fixture.h"
 #include "store/table.h"
@@ -9,14 +10,19 @@ namespace orb::store {
 namespace {
 
 using test::engine_test;
+
+// A container of either engine.
+struct basic_test : test::engine_both_test {};
 using test::fld;
 using test::ymd;
 
-TEST_F(engine_test, ContainerFileAndStoredStructureSurviveReopening) {
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "CEN.db"));
+TEST_P(basic_test, ContainerFileAndStoredStructureSurviveReopening) {
+    if (kind() == test::engine_kind::sqlite) {
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "CEN.db"));
+    }
     test::create_with_tags(*db, test::kur_def());
     db.reset();
-    db = database::open_container(dir.str(), "CEN", access::shared, false, sink);
+    db = open(access::shared);
     ASSERT_NE(db, nullptr);
     ASSERT_TRUE(db->has_table("tab_kur"));
     auto s = db->stored_structure("TAB_KUR");
@@ -43,7 +49,7 @@ TEST_F(engine_test, MissingContainerWithoutCreateIsReportedAsMissingFile) {
     EXPECT_FALSE(std::filesystem::exists(other.path() / "CEN.db"));
 }
 
-TEST_F(engine_test, AppendStoresAndReadsBackPaddedTypedValues) {
+TEST_P(basic_test, AppendStoresAndReadsBackPaddedTypedValues) {
     auto t = make(test::kur_def());
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->eof());
@@ -63,19 +69,19 @@ TEST_F(engine_test, AppendStoresAndReadsBackPaddedTypedValues) {
     EXPECT_TRUE(sink.reports.empty());
 }
 
-TEST_F(engine_test, UnknownTableIsReportedAsMissingFile) {
+TEST_P(basic_test, UnknownTableIsReportedAsMissingFile) {
     EXPECT_EQ(db->open("NIE_MA", access::shared), nullptr);
     EXPECT_EQ(sink.last_number(), err::file_not_found);
     EXPECT_NE(sink.reports.back().message.find("'NIE_MA.DBF'"), std::string::npos);
 }
 
-TEST_F(engine_test, RetryAnswerRunsTheOperationAgain) {
+TEST_P(basic_test, RetryAnswerRunsTheOperationAgain) {
     sink.retries_left = 2;
     EXPECT_EQ(db->open("NIE_MA", access::shared), nullptr);
     EXPECT_EQ(sink.reports.size(), 3u);
 }
 
-TEST_F(engine_test, CreateTableRefusesAnExistingTableAndBadStructures) {
+TEST_P(basic_test, CreateTableRefusesAnExistingTableAndBadStructures) {
     ASSERT_TRUE(db->create_table(test::ceny_def()));
     EXPECT_FALSE(db->create_table(test::ceny_def()));
     table_def bad;
@@ -90,7 +96,7 @@ TEST_F(engine_test, CreateTableRefusesAnExistingTableAndBadStructures) {
     EXPECT_TRUE(db->has_table("CENY"));
 }
 
-TEST_F(engine_test, TagOnUnknownFieldIsRefusedWithAClearMessage) {
+TEST_P(basic_test, TagOnUnknownFieldIsRefusedWithAClearMessage) {
     ASSERT_TRUE(db->create_table(test::ceny_def()));
     EXPECT_FALSE(db->create_tag("CENY", {"ceny", "zly", "upper(kod_pr)"}));
     ASSERT_FALSE(sink.reports.empty());
@@ -98,7 +104,7 @@ TEST_F(engine_test, TagOnUnknownFieldIsRefusedWithAClearMessage) {
     EXPECT_FALSE(db->has_tag("CENY", "zly"));
 }
 
-TEST_F(engine_test, TagsAddedToAFilledTableKeyTheExistingRecords) {
+TEST_P(basic_test, TagsAddedToAFilledTableKeyTheExistingRecords) {
     ASSERT_TRUE(db->create_table(test::ceny_def()));
     {
         auto t = db->open("CENY", access::exclusive);
@@ -126,7 +132,7 @@ TEST_F(engine_test, TagsAddedToAFilledTableKeyTheExistingRecords) {
     EXPECT_EQ(t->reccount(), 3);
 }
 
-TEST_F(engine_test, DropAndRenameTables) {
+TEST_P(basic_test, DropAndRenameTables) {
     test::create_with_tags(*db, test::ceny_def());
     {
         auto t = db->open("CENY", access::shared);
@@ -145,7 +151,7 @@ TEST_F(engine_test, DropAndRenameTables) {
     EXPECT_TRUE(db->table_names().empty());
 }
 
-TEST_F(engine_test, TransactionRollbackKeepsNothing) {
+TEST_P(basic_test, TransactionRollbackKeepsNothing) {
     auto t = make(test::ceny_def());
     ASSERT_TRUE(db->begin());
     ASSERT_TRUE(t->append({{"KOD_PROD", std::string("a")}}));
@@ -157,7 +163,7 @@ TEST_F(engine_test, TransactionRollbackKeepsNothing) {
     EXPECT_EQ(t->reccount(), 1);
 }
 
-TEST_F(engine_test, ExecSqlRunsOneStatementAndGivesRowsAsText) {
+TEST_P(basic_test, ExecSqlRunsOneStatementAndGivesRowsAsText) {
     auto t = make(test::kur_def());
     ASSERT_TRUE(t->append({{"WALUTA", std::string("USD")}, {"DATA", ymd(2020, 1, 2)}}));
     std::vector<std::vector<std::string>> rows;
@@ -165,7 +171,9 @@ TEST_F(engine_test, ExecSqlRunsOneStatementAndGivesRowsAsText) {
                            [&](const std::vector<std::string>& r) { rows.push_back(r); });
     ASSERT_TRUE(st.ok()) << st.message();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"WALUTA", "DATA", "_k_tab_kur2"}));
+    // Column names in the case the engine keeps them (a server: lower case).
+    for (auto& name : rows[0]) name = upper(name);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"WALUTA", "DATA", "_K_TAB_KUR2"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"USD", "2020-01-02", "2020.01.02USD"}));
     EXPECT_FALSE(db->exec_sql("SELECT 1; DELETE FROM TAB_KUR", nullptr).ok());
     EXPECT_FALSE(db->exec_sql("SELEC nonsense", nullptr).ok());
@@ -200,6 +208,8 @@ TEST_F(engine_test, ContainerConnectionSettings) {
         EXPECT_EQ(got[0], c.value) << c.pragma;
     }
 }
+
+INSTANTIATE_ENGINES(basic_test);
 
 }  // namespace
 }  // namespace orb::store

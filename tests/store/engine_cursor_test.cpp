@@ -12,7 +12,7 @@ namespace {
 
 using test::ymd;
 
-struct cursor_test : test::engine_test {
+struct cursor_test : test::engine_both_test {
     std::unique_ptr<table> t;
     // Codes in record order 1..n; the table has tags on upper(kod_prod) and
     // upper(nazwa).
@@ -38,7 +38,7 @@ struct cursor_test : test::engine_test {
     using recnos = std::vector<int64_t>;
 };
 
-TEST_F(cursor_test, EmptyTableIsAtBothEnds) {
+TEST_P(cursor_test, EmptyTableIsAtBothEnds) {
     fill({});
     for (int order : {0, 1}) {
         ASSERT_TRUE(t->set_order(order));
@@ -56,7 +56,7 @@ TEST_F(cursor_test, EmptyTableIsAtBothEnds) {
     EXPECT_TRUE(sink.reports.empty());
 }
 
-TEST_F(cursor_test, SkipPassesOverDeletedRecordsInEveryOrder) {
+TEST_P(cursor_test, SkipPassesOverDeletedRecordsInEveryOrder) {
     fill({"e", "d", "c", "b", "a"});
     ASSERT_TRUE(t->go(2));
     ASSERT_TRUE(t->remove());
@@ -81,7 +81,7 @@ TEST_F(cursor_test, SkipPassesOverDeletedRecordsInEveryOrder) {
     EXPECT_EQ(walk_forward(), (recnos{1, 3, 4, 5}));
 }
 
-TEST_F(cursor_test, SkipCountsWhatItPassedAndStopsAtTheEnds) {
+TEST_P(cursor_test, SkipCountsWhatItPassedAndStopsAtTheEnds) {
     fill({"a", "b", "c"});
     t->go_top();
     EXPECT_EQ(t->skip(2), 2);
@@ -101,7 +101,7 @@ TEST_F(cursor_test, SkipCountsWhatItPassedAndStopsAtTheEnds) {
 
 // Records with equal keys keep their record order, forwards and backwards,
 // and a step never skips or repeats one of them.
-TEST_F(cursor_test, EqualKeysAreWalkedInRecordOrder) {
+TEST_P(cursor_test, EqualKeysAreWalkedInRecordOrder) {
     fill({"x", "a", "x", "x", "b", "x"});
     ASSERT_TRUE(t->set_order(1));
     EXPECT_EQ(walk_forward(), (recnos{2, 5, 1, 3, 4, 6}));
@@ -110,7 +110,7 @@ TEST_F(cursor_test, EqualKeysAreWalkedInRecordOrder) {
     EXPECT_EQ(walk_forward(), (recnos{6, 4, 3, 1, 5, 2}));
 }
 
-TEST_F(cursor_test, SeekExactNearAndDescending) {
+TEST_P(cursor_test, SeekExactNearAndDescending) {
     fill({"AB", "ABD", "B", "C", "abd"});
     struct seek_case {
         const char* prefix;
@@ -139,7 +139,7 @@ TEST_F(cursor_test, SeekExactNearAndDescending) {
     EXPECT_TRUE(sink.reports.empty());
 }
 
-TEST_F(cursor_test, SeekSkipsDeletedAndFilteredRecords) {
+TEST_P(cursor_test, SeekSkipsDeletedAndFilteredRecords) {
     fill({"A1", "A2", "A3"});
     ASSERT_TRUE(t->go(1));
     ASSERT_TRUE(t->remove());
@@ -152,7 +152,7 @@ TEST_F(cursor_test, SeekSkipsDeletedAndFilteredRecords) {
     EXPECT_FALSE(t->seek("A2"));
 }
 
-TEST_F(cursor_test, SeekWithoutAnOrderIsReported) {
+TEST_P(cursor_test, SeekWithoutAnOrderIsReported) {
     fill({"a"});
     EXPECT_FALSE(t->seek("A"));
     EXPECT_EQ(sink.last_number(), err::tag_not_found);
@@ -161,7 +161,7 @@ TEST_F(cursor_test, SeekWithoutAnOrderIsReported) {
     EXPECT_EQ(t->order(), 0);
 }
 
-TEST_F(cursor_test, FiltersAreConditionsOnFields) {
+TEST_P(cursor_test, FiltersAreConditionsOnFields) {
     fill({"ab1", "AB2", "xab", "b", "Ab3"});
     struct filter_case {
         std::vector<condition> filter;
@@ -195,7 +195,7 @@ TEST_F(cursor_test, FiltersAreConditionsOnFields) {
     EXPECT_EQ(walk_forward(), (recnos{1, 2, 3, 4, 5}));
 }
 
-TEST_F(cursor_test, DateFiltersTreatEmptyDatesAsEarliest) {
+TEST_P(cursor_test, DateFiltersTreatEmptyDatesAsEarliest) {
     test::create_with_tags(*db, test::kur_def());
     t = db->open("TAB_KUR", access::shared);
     ASSERT_TRUE(t->append({{"DATA", ymd(2020, 5, 1)}}));
@@ -209,7 +209,7 @@ TEST_F(cursor_test, DateFiltersTreatEmptyDatesAsEarliest) {
     EXPECT_EQ(walk_forward(), (recnos{1, 3}));
 }
 
-TEST_F(cursor_test, FetchReadsAWindowWithoutMoving) {
+TEST_P(cursor_test, FetchReadsAWindowWithoutMoving) {
     fill({"e", "d", "c", "b", "a"});
     ASSERT_TRUE(t->set_order(1));
     ASSERT_TRUE(t->seek("C"));
@@ -233,7 +233,7 @@ TEST_F(cursor_test, FetchReadsAWindowWithoutMoving) {
     EXPECT_TRUE(t->fetch(2).empty());
 }
 
-TEST_F(cursor_test, PositionEstimateRunsFromTopToBottom) {
+TEST_P(cursor_test, PositionEstimateRunsFromTopToBottom) {
     std::vector<std::string> codes;
     for (int i = 0; i < 100; ++i)
         codes.push_back(std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i));
@@ -252,7 +252,7 @@ TEST_F(cursor_test, PositionEstimateRunsFromTopToBottom) {
     }
 }
 
-TEST_F(cursor_test, PackDropsDeletedRecordsAndRenumbers) {
+TEST_P(cursor_test, PackDropsDeletedRecordsAndRenumbers) {
     fill({"a", "b", "c", "d"});
     for (int64_t r : {1, 3}) {
         ASSERT_TRUE(t->go(r));
@@ -276,7 +276,7 @@ TEST_F(cursor_test, PackDropsDeletedRecordsAndRenumbers) {
     EXPECT_EQ(t->recno(), 1);
 }
 
-TEST_F(cursor_test, PackAndZapNeedExclusiveUse) {
+TEST_P(cursor_test, PackAndZapNeedExclusiveUse) {
     fill({"a"}, access::shared);
     ASSERT_TRUE(t->remove());
     EXPECT_FALSE(t->pack());
@@ -285,7 +285,7 @@ TEST_F(cursor_test, PackAndZapNeedExclusiveUse) {
     EXPECT_EQ(t->reccount(), 1);
 }
 
-TEST_F(cursor_test, ReplaceChangesTheCurrentRecordAndItsKeys) {
+TEST_P(cursor_test, ReplaceChangesTheCurrentRecordAndItsKeys) {
     fill({"b", "a"});
     ASSERT_TRUE(t->set_order(1));
     ASSERT_TRUE(t->seek("A"));
@@ -299,6 +299,8 @@ TEST_F(cursor_test, ReplaceChangesTheCurrentRecordAndItsKeys) {
     EXPECT_FALSE(t->replace("NIEMA", std::string("x")));
     EXPECT_EQ(sink.last_number(), err::variable_not_found);
 }
+
+INSTANTIATE_ENGINES(cursor_test);
 
 }  // namespace
 }  // namespace orb::store

@@ -24,16 +24,17 @@ table_def widths_def() {
     return d;
 }
 
-struct fields_test : test::engine_test {
+struct fields_test : test::engine_both_test {
     std::unique_ptr<table> t;
     void SetUp() override {
-        engine_test::SetUp();
+        engine_both_test::SetUp();
+        if (IsSkipped()) return;
         t = make(widths_def());
         ASSERT_NE(t, nullptr);
     }
 };
 
-TEST_F(fields_test, ValuesThatFitAreStoredAndOthersRefused) {
+TEST_P(fields_test, ValuesThatFitAreStoredAndOthersRefused) {
     const double inf = std::numeric_limits<double>::infinity();
     struct width_case {
         const char* field;
@@ -87,7 +88,7 @@ TEST_F(fields_test, ValuesThatFitAreStoredAndOthersRefused) {
     }
 }
 
-TEST_F(fields_test, ARefusedReplaceLeavesTheRecordAsItWas) {
+TEST_P(fields_test, ARefusedReplaceLeavesTheRecordAsItWas) {
     ASSERT_TRUE(t->append({{"TXT", std::string("abc")}, {"CENA", 1.5}}));
     EXPECT_FALSE(t->replace({{"TXT", std::string("xy")}, {"CENA", 1e9}}));
     EXPECT_EQ(t->text("TXT"), "abc  ");
@@ -96,7 +97,7 @@ TEST_F(fields_test, ARefusedReplaceLeavesTheRecordAsItWas) {
     EXPECT_EQ(t->text("TXT"), "abc  ");
 }
 
-TEST_F(fields_test, NumbersAreRoundedHalfAwayFromZeroToTheirDecimals) {
+TEST_P(fields_test, NumbersAreRoundedHalfAwayFromZeroToTheirDecimals) {
     struct round_case {
         const char* field;
         double in, stored;
@@ -123,7 +124,7 @@ TEST_F(fields_test, NumbersAreRoundedHalfAwayFromZeroToTheirDecimals) {
     }
 }
 
-TEST_F(fields_test, TheRoundingTableHoldsForStoredValuesAndTheirText) {
+TEST_P(fields_test, TheRoundingTableHoldsForStoredValuesAndTheirText) {
     // One field per number of decimals the table uses, wide enough for all.
     table_def d;
     d.name = "ROUND";
@@ -142,7 +143,7 @@ TEST_F(fields_test, TheRoundingTableHoldsForStoredValuesAndTheirText) {
     }
 }
 
-TEST_F(fields_test, DatesKeepTheirPartsAndEmptyDatesStayEmpty) {
+TEST_P(fields_test, DatesKeepTheirPartsAndEmptyDatesStayEmpty) {
     ASSERT_TRUE(t->append({{"DATA", date_time{2012, 6, 28, 10, 11, 12}},
                            {"CZAS", date_time{2012, 6, 28, 10, 11, 12}}}));
     EXPECT_EQ(t->date("DATA"), ymd(2012, 6, 28));  // a date has no time of day
@@ -150,16 +151,16 @@ TEST_F(fields_test, DatesKeepTheirPartsAndEmptyDatesStayEmpty) {
     ASSERT_TRUE(t->replace("DATA", date_time{}));
     EXPECT_TRUE(t->date("DATA").empty());
     std::vector<std::vector<std::string>> rows;
-    ASSERT_TRUE(db->exec_sql("SELECT data IS NULL, czas, txt FROM POLA", [&](const auto& r) {
-                      rows.push_back(r);
-                  }).ok());
+    ASSERT_TRUE(db->exec_sql("SELECT CASE WHEN data IS NULL THEN 1 ELSE 0 END, czas, txt FROM POLA",
+                             [&](const auto& r) { rows.push_back(r); })
+                    .ok());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "2012-06-28 10:11:12", ""}));
 }
 
 // Writes that bypass the cursor (an administrator's statement) meet the same
 // limits in the table's own constraints.
-TEST_F(fields_test, RawStatementsCannotStoreWhatDoesNotFit) {
+TEST_P(fields_test, RawStatementsCannotStoreWhatDoesNotFit) {
     const char* refused[] = {
         "INSERT INTO POLA(txt) VALUES ('abcdef')",
         "INSERT INTO POLA(calk) VALUES (1000000)",
@@ -229,6 +230,8 @@ TEST(temp_tables, LogicalFieldsAndTheSameApiInMemory) {
     x.reset();
     EXPECT_NE(mem->open("ZM", access::shared), nullptr);
 }
+
+INSTANTIATE_ENGINES(fields_test);
 
 }  // namespace
 }  // namespace orb::store

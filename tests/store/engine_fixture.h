@@ -1,10 +1,13 @@
 // Shared pieces of the engine tests: an error sink that records every report
 // (and can answer retry a given number of times), small table structures and
-// a fresh data folder with an open container.
+// a fresh container: a data folder's CEN.db, or (engine_both_test, run once
+// per engine) a schema of its own on the test's PostgreSQL server.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "common/error_sink.h"
 #include "store/database.h"
 #include "store/table.h"
+#include "support/pg_server.h"
 #include "support/temp_dir.h"
 
 namespace orb::test {
@@ -20,6 +24,9 @@ class recording_sink : public error_sink {
   public:
     error_action report(const error_info& e) override {
         reports.push_back(e);
+        if (std::getenv("ORB_DEBUG_SINK"))
+            std::fprintf(stderr, "REPORT %d %s [%s]\n", e.number, e.message.c_str(),
+                         e.operation.c_str());
         if (retries_left > 0) {
             --retries_left;
             return error_action::retry;
@@ -76,14 +83,37 @@ inline void create_with_tags(store::database& db, const store::table_def& def) {
     for (const auto& t : def.tags) ASSERT_TRUE(db.create_tag(def.name, t)) << t.name;
 }
 
-struct engine_test : ::testing::Test {
+enum class engine_kind { sqlite, postgresql };
+
+inline std::string engine_name(const ::testing::TestParamInfo<engine_kind>& i) {
+    return i.param == engine_kind::sqlite ? "sqlite" : "postgresql";
+}
+
+template <class Base>
+struct engine_fixture : Base {
     temp_dir dir;
     recording_sink sink;
     std::unique_ptr<store::database> db;
+    std::string server;  // the connection string of the PostgreSQL container
+
+    virtual engine_kind kind() const { return engine_kind::sqlite; }
 
     void SetUp() override {
-        db = store::database::open_container(dir.str(), "CEN", store::access::shared, true, sink);
+        if (kind() == engine_kind::postgresql) {
+            std::string why;
+            server = fresh_pg_schema(&why);
+            if (server.empty()) GTEST_SKIP() << "PostgreSQL: " << why;
+        }
+        db = open(store::access::shared, true);
         ASSERT_NE(db, nullptr);
+    }
+    // Opens the test's container once more (another copy of the program).
+    std::unique_ptr<store::database> open(store::access m, bool create, error_sink& errors) {
+        if (!server.empty()) return store::database::open_server(server, "CEN", m, create, errors);
+        return store::database::open_container(dir.str(), "CEN", m, create, errors);
+    }
+    std::unique_ptr<store::database> open(store::access m, bool create = false) {
+        return open(m, create, sink);
     }
     std::unique_ptr<store::table> make(const store::table_def& def,
                                        store::access m = store::access::shared) {
@@ -91,5 +121,20 @@ struct engine_test : ::testing::Test {
         return db->open(def.name, m);
     }
 };
+
+// A container of the SQLite engine.
+struct engine_test : engine_fixture<::testing::Test> {};
+
+// A container of each engine in turn: INSTANTIATE_ENGINES(suite) runs a
+// suite of TEST_Ps on both.
+struct engine_both_test : engine_fixture<::testing::TestWithParam<engine_kind>> {
+    engine_kind kind() const override { return GetParam(); }
+};
+
+#define INSTANTIATE_ENGINES(suite)                                                                 \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        engines, suite,                                                                            \
+        ::testing::Values(::orb::test::engine_kind::sqlite, ::orb::test::engine_kind::postgresql), \
+        ::orb::test::engine_name)
 
 }  // namespace orb::test

@@ -9,7 +9,8 @@
 namespace orb::store {
 namespace {
 
-using test::engine_test;
+// Keys stored by either engine.
+struct keys_test : test::engine_both_test {};
 using test::fld;
 using test::ymd;
 
@@ -67,7 +68,7 @@ TEST(key_expr_parse, WidthsAreFixedPerPart) {
 
 // Every expression on every record: the key the table's generated column
 // holds equals what eval_key computes, and has the expression's width.
-TEST_F(engine_test, StoredKeysEqualKeysEvaluatedInCode) {
+TEST_P(keys_test, StoredKeysEqualKeysEvaluatedInCode) {
     table_def d = sample_def();
     const char* exprs[] = {"upper(kod)",    "str(num,6)+ttoc(czas)", "dtoc(data)+kod",
                            "str(cena,8,2)", "kod+str(num,3)",        "ttoc(data)"};
@@ -107,7 +108,7 @@ TEST_F(engine_test, StoredKeysEqualKeysEvaluatedInCode) {
     EXPECT_TRUE(sink.reports.empty());
 }
 
-TEST_F(engine_test, RateTableOrdersByCurrencyThenDateAndByDateThenCurrency) {
+TEST_P(keys_test, RateTableOrdersByCurrencyThenDateAndByDateThenCurrency) {
     auto t = make(test::kur_def());
     struct rate {
         const char* cur;
@@ -139,7 +140,7 @@ TEST_F(engine_test, RateTableOrdersByCurrencyThenDateAndByDateThenCurrency) {
     EXPECT_EQ(t->recno(), 1);
 }
 
-TEST_F(engine_test, OrderNumberAndTimeKeyFindsAnOrder) {
+TEST_P(keys_test, OrderNumberAndTimeKeyFindsAnOrder) {
     auto t = make(test::arch_def());
     const date_time reg{2012, 6, 28, 9, 15, 0};
     ASSERT_TRUE(t->append({{"NUM_EWID", 7.0}, {"TIME_REJ", reg}}));
@@ -156,7 +157,7 @@ TEST_F(engine_test, OrderNumberAndTimeKeyFindsAnOrder) {
     EXPECT_FALSE(t->seek("     8"));
 }
 
-TEST_F(engine_test, UpperKeyKnowsPolishLetters) {
+TEST_P(keys_test, UpperKeyKnowsPolishLetters) {
     auto t = make(test::ceny_def());
     const char* names[] = {"łożysko", "Łańcuch", "zębatka", "ŻARÓWKA", "amortyzator"};
     for (const char* n : names) ASSERT_TRUE(t->append({{"NAZWA", std::string(n)}}));
@@ -171,7 +172,7 @@ TEST_F(engine_test, UpperKeyKnowsPolishLetters) {
 
 // Swapped pairs: a product's substitutes and the products it substitutes are
 // both found by a prefix, and the padding keeps "AB" apart from "ABC".
-TEST_F(engine_test, PaddedPartsKeepPrefixesApart) {
+TEST_P(keys_test, PaddedPartsKeepPrefixesApart) {
     table_def d;
     d.name = "ZAMIEN";
     d.fields = {fld("KOD_PROD", 'C', 6), fld("KOD_PROD_Z", 'C', 6)};
@@ -189,6 +190,8 @@ TEST_F(engine_test, PaddedPartsKeepPrefixesApart) {
     ASSERT_TRUE(t->seek("AB    "));
     EXPECT_EQ(t->text("KOD_PROD"), "ABC   ");
 }
+
+INSTANTIATE_ENGINES(keys_test);
 
 }  // namespace
 }  // namespace orb::store

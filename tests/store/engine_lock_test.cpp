@@ -14,18 +14,19 @@
 namespace orb::store {
 namespace {
 
-struct lock_test : test::engine_test {
+struct lock_test : test::engine_both_test {
     null_error_sink other_sink;
     std::unique_ptr<database> other;
     void SetUp() override {
-        engine_test::SetUp();
+        engine_both_test::SetUp();
+        if (IsSkipped()) return;
         test::create_with_tags(*db, test::ceny_def());
-        other = database::open_container(dir.str(), "CEN", access::shared, false, other_sink);
+        other = open(access::shared, false, other_sink);
         ASSERT_NE(other, nullptr);
     }
 };
 
-TEST_F(lock_test, SharedAndExclusiveOpeners) {
+TEST_P(lock_test, SharedAndExclusiveOpeners) {
     struct lock_case {
         access first, second;
         bool second_opens;
@@ -55,20 +56,18 @@ TEST_F(lock_test, SharedAndExclusiveOpeners) {
     EXPECT_NE(other->open("CENY", access::exclusive), nullptr);
 }
 
-TEST_F(lock_test, ExclusiveContainerKeepsOtherOpenersOut) {
+TEST_P(lock_test, ExclusiveContainerKeepsOtherOpenersOut) {
     other.reset();
     db.reset();
-    auto excl = database::open_container(dir.str(), "CEN", access::exclusive, false, sink);
+    auto excl = open(access::exclusive, false, sink);
     ASSERT_NE(excl, nullptr);
-    EXPECT_EQ(database::open_container(dir.str(), "CEN", access::shared, false, other_sink),
-              nullptr);
+    EXPECT_EQ(open(access::shared, false, other_sink), nullptr);
     EXPECT_EQ(other_sink.last.number, err::file_locked);
     excl.reset();
-    EXPECT_NE(database::open_container(dir.str(), "CEN", access::shared, false, other_sink),
-              nullptr);
+    EXPECT_NE(open(access::shared, false, other_sink), nullptr);
 }
 
-TEST_F(lock_test, TwoCopiesAppendSeparateRecords) {
+TEST_P(lock_test, TwoCopiesAppendSeparateRecords) {
     auto a = db->open("CENY", access::shared);
     auto b = other->open("CENY", access::shared);
     ASSERT_TRUE(a->append_blank());
@@ -80,7 +79,7 @@ TEST_F(lock_test, TwoCopiesAppendSeparateRecords) {
     EXPECT_EQ(b->text("KOD_PROD"), "z a       ");
 }
 
-TEST_F(lock_test, AWriteBlockedPastTheTimeOutIsALockError) {
+TEST_P(lock_test, AWriteBlockedPastTheTimeOutIsALockError) {
     auto a = db->open("CENY", access::shared);
     auto b = other->open("CENY", access::shared);
     other->set_busy_timeout(50);
@@ -94,7 +93,7 @@ TEST_F(lock_test, AWriteBlockedPastTheTimeOutIsALockError) {
 }
 
 // A copy that dies holding a table exclusively does not keep it locked.
-TEST_F(lock_test, ADeadProcessLeavesNoLockBehind) {
+TEST_P(lock_test, ADeadProcessLeavesNoLockBehind) {
     int ready[2], go_on[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go_on), 0);
@@ -102,7 +101,7 @@ TEST_F(lock_test, ADeadProcessLeavesNoLockBehind) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         null_error_sink s;
-        auto d = database::open_container(dir.str(), "CEN", access::shared, false, s);
+        auto d = open(access::shared, false, s);
         auto t = d ? d->open("CENY", access::exclusive) : nullptr;
         const char ok = t ? 'y' : 'n';
         (void)!write(ready[1], &ok, 1);
@@ -124,7 +123,7 @@ TEST_F(lock_test, ADeadProcessLeavesNoLockBehind) {
     for (int fd : {ready[0], ready[1], go_on[0], go_on[1]}) close(fd);
 }
 
-TEST_F(lock_test, RestructuringWaitsForNobody) {
+TEST_P(lock_test, RestructuringWaitsForNobody) {
     auto a = other->open("CENY", access::shared);
     EXPECT_FALSE(db->drop_table("CENY"));
     EXPECT_EQ(sink.last_number(), err::file_locked);
@@ -137,7 +136,7 @@ TEST_F(lock_test, RestructuringWaitsForNobody) {
 
 // Copies writing at the same moment are serialized: every record arrives,
 // each under its own number.
-TEST_F(lock_test, ConcurrentCopiesLoseNoAppend) {
+TEST_P(lock_test, ConcurrentCopiesLoseNoAppend) {
     constexpr int copies = 3, each = 150;
     std::vector<pid_t> kids;
     for (int c = 0; c < copies; ++c) {
@@ -145,7 +144,7 @@ TEST_F(lock_test, ConcurrentCopiesLoseNoAppend) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             null_error_sink s;
-            auto d = database::open_container(dir.str(), "CEN", access::shared, false, s);
+            auto d = open(access::shared, false, s);
             auto t = d ? d->open("CENY", access::shared) : nullptr;
             int ok = 0;
             for (int i = 0; t && i < each; ++i)
@@ -170,6 +169,8 @@ TEST_F(lock_test, ConcurrentCopiesLoseNoAppend) {
     EXPECT_EQ(rows[1][0], std::to_string(copies * each));
     EXPECT_EQ(rows[1][1], std::to_string(copies * each));
 }
+
+INSTANTIATE_ENGINES(lock_test);
 
 }  // namespace
 }  // namespace orb::store
