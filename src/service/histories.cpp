@@ -34,10 +34,14 @@ result<history_row> read_history(const std::string& path, const std::string& nam
                                " bajtów)");
     const result<std::string> bytes = read_file(path);
     if (!bytes) return status::failure(bytes.message());
-    if (bytes->empty()) return status::failure("Plik jest pusty");
+    return read_history_bytes(*bytes, name);
+}
+
+result<history_row> read_history_bytes(std::string_view bytes, const std::string& name) {
+    if (bytes.empty()) return status::failure("Plik jest pusty");
     // An answer line has no width of its own; the widest line we keep.
     const std::vector<formats::record_field> fields = {{"LINIA", 'C', 4000, 0}};
-    const auto rows = formats::read_record_xml(*bytes, fields);
+    const auto rows = formats::read_record_xml(bytes, fields);
     if (!rows) return status::failure("Plik nie jest plikiem odpowiedzi: " + rows.message());
     if (rows->empty()) return status::failure("Historia nie zawiera żadnej linii");
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/clock.h"
@@ -40,6 +41,8 @@ struct history_row {
 };
 
 result<history_row> read_history(const std::string& path, const std::string& name);
+// The same for the bytes of a file of that name (what read_history reads).
+result<history_row> read_history_bytes(std::string_view bytes, const std::string& name);
 
 struct left_out {
     std::string name;  // the file name in "import/"
