@@ -7,18 +7,24 @@
 // number and day is loaded and stored too. The walk ends when the last
 // found date reaches to, or after two numbers in a row were not found.
 //
-// Every request goes through one HTTP session (one connection kept alive)
-// and is watched for watch_ms. When the watch runs out the download ends
-// at once with "Problemy z połączeniem internetowym, spróbuj ponownie za
-// chwilę..." (title "Nic z tego...", 4 s); when the server cannot be reached
-// at all it ends with a message saying why. What was stored before stays.
+// The requests are made, and what loaded is read, in a thread of their own
+// while the calling thread stores the tables read before; the view, the
+// settings, the notifier and the database are used on the calling thread
+// only. Every request goes through one HTTP session (one connection kept
+// alive) and is watched for watch_ms. When the watch runs out the download
+// ends at once with "Problemy z połączeniem internetowym, spróbuj ponownie
+// za chwilę..." (title "Nic z tego...", 4 s); when the server cannot be
+// reached at all it ends with a message saying why. What was stored before
+// stays.
 //
 // A table A that loads but cannot be read counts as published (the walk goes
-// on after it) and stores nothing, its table C not even tried; a table C
-// that cannot be read is skipped, the mid rates of its table A stay. Each
-// such document and each position that stores nothing gets a line in the
-// transfer log and is named in one closing message. Every request has its
-// line in the transfer log.
+// on after it) and stores nothing, its table C not even tried; a table A
+// that is read but cannot be written stores nothing, nor does its table C
+// (already asked for by then); a table C that cannot be read or written is
+// skipped, the mid rates of its table A stay. A table is written whole or
+// not at all. Each such document and each position that stores nothing gets
+// a line in the transfer log and is named in one closing message. Every
+// request has its line in the transfer log.
 //
 // While it runs the notifier shows the waiting text "C Z E K A J . . . trwa
 // odczyt danych ze strony NBP..."; at the end the wal_ settings are saved to
