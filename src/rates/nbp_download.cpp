@@ -230,13 +230,14 @@ class walk {
                 continue;
             }
             if (!logged(s)) break;
-            if (!found(s.got)) continue;
-            if (s.kind == table_kind::c && !a_stored) {
-                // Its table A was read but could not be stored: its table C
-                // is left as well.
+            if (s.kind == table_kind::a ? !found(s.got) : !a_stored) {
+                // A day without table A; or a table C whose table A was read
+                // but could not be stored: it is left as well.
                 continue;
             }
+            // The address of a table C shows whether it was found or not.
             view_.working_on(s.got.url);
+            if (!found(s.got)) continue;
             bool stored = false;
             if (s.table)
                 stored = store(s.name, *s.table, s.kind);

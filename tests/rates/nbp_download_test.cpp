@@ -189,33 +189,33 @@ TEST(nbp_download, damaged_tables_store_nothing_of_themselves_and_are_logged) {
 }
 
 TEST(nbp_download, a_table_whose_write_fails_stores_nothing_of_itself_and_the_others_stay) {
-    // Rates the rate fields cannot hold (eleven digits before the point): in
-    // table C of 3 January and table A of 4 January. From a near server the
-    // tables around them are mostly stored in one shared transaction; the
-    // failed write must still undo its own table only.
+    // The engine refuses the selling rate of USD on 3 January (table C) and
+    // EUR on 4 January (table A, after its USD went in). From a near server
+    // the tables around them are mostly stored in one shared transaction;
+    // each failed write must still undo its own table only.
     test::http_server srv;
     test::rates_folder f(date_time{2012, 1, 6, 8, 0, 0});
     f.use(srv.url());
-    put_pair(srv, 1, day_of(2012, 1, 2), "4,4000");
-    put_pair(srv, 2, day_of(2012, 1, 3), "4,4100");
-    put_pair(srv, 3, day_of(2012, 1, 4), "12345678901,0");
-    put_pair(srv, 4, day_of(2012, 1, 5), "4,4300");
-    srv.put_table("c002z120103.xml",
-                  test::nbp_doc('C', "002/C/NBP/2012", "2012-01-03",
-                                {{"euro", "1", "EUR", "4,1000", "4,2000"},
-                                 {"dolar", "1", "USD", "3,0500", "12345678901,0"}}));
+    for (int d = 2; d <= 5; ++d)
+        put_pair(srv, d - 1, day_of(2012, 1, d), "4,4" + std::to_string(d));
+    for (const char* trigger :
+         {"CREATE TRIGGER refuse_c BEFORE UPDATE OF KURS_SD ON TAB_KUR WHEN NEW.DATA = "
+          "'2012-01-03' AND NEW.WALUTA = 'USD' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+          "CREATE TRIGGER refuse_a BEFORE INSERT ON TAB_KUR WHEN NEW.DATA = '2012-01-04' AND "
+          "NEW.WALUTA = 'EUR' BEGIN SELECT RAISE(ABORT, 'refused'); END"})
+        ASSERT_TRUE(f.db().exec_sql(trigger, [](const std::vector<std::string>&) {}));
     test::recording_view view;
     download_outcome out;
     ASSERT_TRUE(year_start_download(f.ctx, f.db(), view, out));
     EXPECT_EQ(out.end, download_end::normal);
     const std::vector<std::string> rows = f.dated();
     ASSERT_EQ(rows.size(), 9u);  // days 2, 3 and 5
-    EXPECT_EQ(rows[2], "2012.01.02 USD 001/A/NBP/2012 3.10000000 3.05000000 3.15000000");
-    // Table A of 3 January stays, nothing of its table C.
-    EXPECT_EQ(rows[3], "2012.01.03 EUR 002/A/NBP/2012 4.41000000 0.00000000 0.00000000");
+    EXPECT_EQ(rows[0], "2012.01.02 EUR 001/A/NBP/2012 4.42000000 4.10000000 4.20000000");
+    // Table A of 3 January stays, nothing of its table C (EUR came before USD).
+    EXPECT_EQ(rows[3], "2012.01.03 EUR 002/A/NBP/2012 4.43000000 0.00000000 0.00000000");
     EXPECT_EQ(rows[5], "2012.01.03 USD 002/A/NBP/2012 3.10000000 0.00000000 0.00000000");
-    // Nothing of 4 January (its USD came before the failed EUR), all of 5 January.
-    EXPECT_EQ(rows[6], "2012.01.05 EUR 004/A/NBP/2012 4.43000000 4.10000000 4.20000000");
+    // Nothing of 4 January, all of 5 January.
+    EXPECT_EQ(rows[6], "2012.01.05 EUR 004/A/NBP/2012 4.45000000 4.10000000 4.20000000");
     EXPECT_EQ(rows[8], "2012.01.05 USD 004/A/NBP/2012 3.10000000 3.05000000 3.15000000");
     EXPECT_EQ(out.read.size(), 5u);
     EXPECT_EQ(f.errors.count, 2);
@@ -224,7 +224,7 @@ TEST(nbp_download, a_table_whose_write_fails_stores_nothing_of_itself_and_the_ot
     };
     EXPECT_EQ(said("c002z120103.xml nie zapisana w tabeli kursów"), 1);
     EXPECT_EQ(said("a003z120104.xml nie zapisana w tabeli kursów"), 1);
-    EXPECT_DOUBLE_EQ(find_rate(f.db(), "EUR").rate, 4.43);
+    EXPECT_DOUBLE_EQ(find_rate(f.db(), "EUR").rate, 4.45);
 }
 
 TEST(nbp_download, a_table_of_more_than_48_positions_stores_every_rate_and_48_names) {
