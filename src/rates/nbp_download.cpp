@@ -212,6 +212,13 @@ class walk {
           log_(ctx.sys_dir, ctx.clock, ""),
           writer_(db),
           fetch_(http, opts.watch_ms) {}
+    // Only when run did not come to its end (an exception): what the shared
+    // transaction holds is whole tables.
+    ~walk() {
+        if (in_group_) db_.commit();
+    }
+    walk(const walk&) = delete;
+    walk& operator=(const walk&) = delete;
 
     download_outcome run(date_time from, date_time to, int start) {
         const date_time today = ctx_.clock->today();
