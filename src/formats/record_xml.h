@@ -32,6 +32,7 @@
 // declarations are skipped: no entity is expanded and nothing is fetched.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -67,5 +68,21 @@ result<std::string> write_record_xml(const record_table& table);
 // The records of a document as rows of the given fields.
 result<std::vector<record_row>> read_record_xml(std::string_view bytes,
                                                 const std::vector<record_field>& fields);
+
+// One record as for_each_record_xml hands it over: its number (1 for the
+// first record), its values in field order, and which fields had an element.
+struct record_xml_row {
+    size_t number = 0;
+    record_row values;
+    std::vector<bool> present;
+};
+
+// The records of a document one at a time, in document order, without
+// holding them all: on_row answers false to stop (the result is then
+// success). A document that cannot be read hands over nothing; a value
+// that cannot be converted fails after the records before it were handed
+// over, with the message read_record_xml gives.
+status for_each_record_xml(std::string_view bytes, const std::vector<record_field>& fields,
+                           const std::function<bool(const record_xml_row&)>& on_row);
 
 }  // namespace orb::formats

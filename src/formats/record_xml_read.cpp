@@ -2,6 +2,7 @@
 // record_xml.h).
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <pugixml.hpp>
 
@@ -158,15 +159,35 @@ result<record_value> convert(const record_field& f, const std::string& raw) {
 
 }  // namespace
 
-result<std::vector<record_row>> read_record_xml(std::string_view bytes,
-                                                const std::vector<record_field>& fields) {
+namespace {
+
+// Whether an element's name is the field name (given in lower case), in any
+// case of the ASCII letters, without building a string per element.
+bool same_name(const char* element, const std::string& lower_name) {
+    size_t i = 0;
+    for (; element[i] != '\0'; ++i) {
+        if (i >= lower_name.size()) return false;
+        char c = element[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower_name[i]) return false;
+    }
+    return i == lower_name.size();
+}
+
+}  // namespace
+
+status for_each_record_xml(std::string_view bytes, const std::vector<record_field>& fields,
+                           const std::function<bool(const record_xml_row&)>& on_row) {
     result<std::string> text = to_utf8(bytes);
     if (!text) return text.error();
     pugi::xml_document doc;
     // parse_default skips a DOCTYPE without reading its declarations, so no
-    // entity of the document's own is expanded and nothing is fetched.
-    pugi::xml_parse_result parsed =
-        doc.load_buffer(text->data(), text->size(), pugi::parse_default, pugi::encoding_utf8);
+    // entity of the document's own is expanded and nothing is fetched. The
+    // converted text is parsed in place and the text of a field is kept in
+    // its element, which keeps a large document's tree small.
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+        text->data(), text->size(), pugi::parse_default | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8);
     if (!parsed)
         return status::failure(std::string("Błędny dokument XML: ") + parsed.description() +
                                " (pozycja " + std::to_string(parsed.offset) + ")");
@@ -176,27 +197,38 @@ result<std::vector<record_row>> read_record_xml(std::string_view bytes,
     std::vector<std::string> names;
     for (const record_field& f : fields) names.push_back(lower(f.name));
 
-    std::vector<record_row> rows;
-    size_t number = 0;
+    record_xml_row row;
     for (pugi::xml_node rec : root.children()) {
         if (rec.type() != pugi::node_element || is_schema(rec)) continue;
-        ++number;
-        record_row row;
-        for (const record_field& f : fields) row.push_back(blank(f));
+        ++row.number;
+        row.values.clear();
+        for (const record_field& f : fields) row.values.push_back(blank(f));
+        row.present.assign(fields.size(), false);
         for (pugi::xml_node e : rec.children()) {
             if (e.type() != pugi::node_element) continue;
-            std::string name = lower(e.name());
             for (size_t i = 0; i < names.size(); ++i) {
-                if (names[i] != name) continue;
+                if (!same_name(e.name(), names[i])) continue;
                 result<record_value> v = convert(fields[i], e.text().get());
                 if (!v)
-                    return status::failure("Rekord " + std::to_string(number) + ", pole " + name +
-                                           ": " + v.message());
-                row[i] = std::move(v.value());
+                    return status::failure("Rekord " + std::to_string(row.number) + ", pole " +
+                                           names[i] + ": " + v.message());
+                row.values[i] = std::move(v.value());
+                row.present[i] = true;
             }
         }
-        rows.push_back(std::move(row));
+        if (!on_row(row)) break;
     }
+    return status::success();
+}
+
+result<std::vector<record_row>> read_record_xml(std::string_view bytes,
+                                                const std::vector<record_field>& fields) {
+    std::vector<record_row> rows;
+    status st = for_each_record_xml(bytes, fields, [&](const record_xml_row& r) {
+        rows.push_back(r.values);
+        return true;
+    });
+    if (!st) return st;
     return rows;
 }
 
