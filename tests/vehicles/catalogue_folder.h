@@ -1,6 +1,6 @@
 // A data folder for the vehicle catalogue tests: POJAZDY, MODELE, WERSJE,
-// WYPOSAZ and TAB_KUR as the catalogue defines them, the settings at their
-// defaults (CES.MEM's makes included), the program's own error handler, a
+// WYPOSAZ, TAB_KUR (and the vehicle screen's BAZA_SPS and ZRODLA) as the catalogue defines them,
+// the settings at their defaults (CES.MEM's makes included), the program's own error handler, a
 // recording notifier and a fixed clock; with_server adds a real FTP server
 // on 127.0.0.1 whose shared folder "kat/" is glob_fol. Helpers write the
 // supplier's record files (catalogue_xml) on the server or into "import".
@@ -91,7 +91,7 @@ struct catalogue_folder : data_folder<null_error_sink> {
     shell::error_handler handler{ctx};
 
     explicit catalogue_folder(bool with_server = false)
-        : data_folder({"POJAZDY", "MODELE", "WERSJE", "WYPOSAZ", "TAB_KUR"}) {
+        : data_folder({"POJAZDY", "MODELE", "WERSJE", "WYPOSAZ", "TAB_KUR", "BAZA_SPS", "ZRODLA"}) {
         ctx.errors = &handler;
         clock.set({2024, 5, 17, 10, 30, 5});
         for (const auto& g : shell::settings_groups()) shell::set_group_defaults(ctx.settings, g);

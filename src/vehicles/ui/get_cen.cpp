@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -56,6 +58,26 @@ QGroupBox* button_group(const char* title, const char* name, std::array<QPushBut
     }
     return box;
 }
+
+// Paints a cell with its row's own background; a selected row gets a dark
+// line above and below instead of the selection colour.
+class framed_row_delegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        const bool selected = o.state & QStyle::State_Selected;
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(p, o, index);
+        if (!selected) return;
+        p->save();
+        p->setPen(QPen(QColor(0, 0, 128), 2));
+        p->drawLine(o.rect.topLeft() + QPoint(0, 1), o.rect.topRight() + QPoint(0, 1));
+        p->drawLine(o.rect.bottomLeft(), o.rect.bottomRight());
+        p->restore();
+    }
+};
 
 }  // namespace
 
@@ -129,6 +151,9 @@ void get_cen_form::build() {
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // The current row is framed, not painted over, so its colour (standard,
+    // chosen or neither) stays visible.
+    grid_->setItemDelegate(new framed_row_delegate(grid_));
     const int widths[] = {40, 45, 330, 90, 50, 90, 50, 90, 50};
     for (int c = 0; c < 9; ++c) grid_->setColumnWidth(c, widths[c]);
     root->addWidget(grid_, 1);
