@@ -146,15 +146,20 @@ void append_decoded(std::string& out, std::string_view bytes, codepage cp) {
     const size_t plain = ascii_prefix(bytes);
     out.append(bytes.data(), plain);
     if (plain == bytes.size()) return;
+    // Mostly ASCII with a letter here and there: room for a few two- and
+    // three-byte letters, and the ASCII runs between them copied whole.
+    out.reserve(out.size() + (bytes.size() - plain) + (bytes.size() - plain) / 8);
     const auto& high = high_table(cp);
-    for (char ch : bytes.substr(plain)) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out.push_back(ch);
-        } else {
-            const char16_t u = high[b - 0x80];
-            utf8_append(out, u ? u : b);
-        }
+    size_t i = plain;
+    while (i < bytes.size()) {
+        size_t j = i;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+        out.append(bytes.data() + i, j - i);
+        if (j == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[j]);
+        const char16_t u = high[b - 0x80];
+        utf8_append(out, u ? u : b);
+        i = j + 1;
     }
 }
 

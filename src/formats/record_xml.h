@@ -79,10 +79,11 @@ struct record_xml_row {
 
 // The records of a document one at a time, in document order, without
 // holding them all: on_row answers false to stop (the result is then
-// success). A document that cannot be read hands over nothing; a value
+// success); it may take the row's values (they are made afresh for the next
+// record). A document that cannot be read hands over nothing; a value
 // that cannot be converted fails after the records before it were handed
 // over, with the message read_record_xml gives.
 status for_each_record_xml(std::string_view bytes, const std::vector<record_field>& fields,
-                           const std::function<bool(const record_xml_row&)>& on_row);
+                           const std::function<bool(record_xml_row&)>& on_row);
 
 }  // namespace orb::formats

@@ -128,27 +128,29 @@ record_value blank(const record_field& f) {
     }
 }
 
-result<record_value> convert(const record_field& f, const std::string& raw) {
+result<record_value> convert(const record_field& f, std::string_view raw) {
     switch (f.type) {
         case 'N': {
             std::optional<double> v = parse_number(trim(raw), f.decimals);
-            if (!v) return status::failure("'" + raw + "' nie jest liczbą");
+            if (!v) return status::failure("'" + std::string(raw) + "' nie jest liczbą");
             return record_value(*v);
         }
         case 'D':
         case 'T': {
             std::optional<date_time> d = parse_date(trim(raw), f.type == 'T');
-            if (!d) return status::failure("'" + raw + "' nie jest datą");
+            if (!d) return status::failure("'" + std::string(raw) + "' nie jest datą");
             return record_value(*d);
         }
         case 'L': {
             std::string t = lower(trim(raw));
             if (t == "true" || t == "1") return record_value(true);
             if (t == "false" || t == "0" || t.empty()) return record_value(false);
-            return status::failure("'" + raw + "' nie jest wartością logiczną");
+            return status::failure("'" + std::string(raw) + "' nie jest wartością logiczną");
         }
         default: {
-            std::string t = utf8_left(raw, static_cast<size_t>(f.width < 0 ? 0 : f.width));
+            const size_t width = static_cast<size_t>(f.width < 0 ? 0 : f.width);
+            // A text of no more bytes than the width has no more characters.
+            std::string t = raw.size() <= width ? std::string(raw) : utf8_left(raw, width);
             size_t n = t.size();
             while (n > 0 && t[n - 1] == ' ') --n;
             t.resize(n);
@@ -177,7 +179,7 @@ bool same_name(const char* element, const std::string& lower_name) {
 }  // namespace
 
 status for_each_record_xml(std::string_view bytes, const std::vector<record_field>& fields,
-                           const std::function<bool(const record_xml_row&)>& on_row) {
+                           const std::function<bool(record_xml_row&)>& on_row) {
     result<std::string> text = to_utf8(bytes);
     if (!text) return text.error();
     pugi::xml_document doc;
@@ -204,16 +206,23 @@ status for_each_record_xml(std::string_view bytes, const std::vector<record_fiel
         row.values.clear();
         for (const record_field& f : fields) row.values.push_back(blank(f));
         row.present.assign(fields.size(), false);
+        // The fields mostly come in their order: the one after the last
+        // match is tried first.
+        size_t next = 0;
         for (pugi::xml_node e : rec.children()) {
             if (e.type() != pugi::node_element) continue;
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (!same_name(e.name(), names[i])) continue;
+            const char* element = e.name();
+            for (size_t k = 0; k < names.size(); ++k) {
+                const size_t i = (next + k) % names.size();
+                if (!same_name(element, names[i])) continue;
+                next = i + 1;
                 result<record_value> v = convert(fields[i], e.text().get());
                 if (!v)
                     return status::failure("Rekord " + std::to_string(row.number) + ", pole " +
                                            names[i] + ": " + v.message());
                 row.values[i] = std::move(v.value());
                 row.present[i] = true;
+                break;
             }
         }
         if (!on_row(row)) break;
@@ -224,8 +233,8 @@ status for_each_record_xml(std::string_view bytes, const std::vector<record_fiel
 result<std::vector<record_row>> read_record_xml(std::string_view bytes,
                                                 const std::vector<record_field>& fields) {
     std::vector<record_row> rows;
-    status st = for_each_record_xml(bytes, fields, [&](const record_xml_row& r) {
-        rows.push_back(r.values);
+    status st = for_each_record_xml(bytes, fields, [&](record_xml_row& r) {
+        rows.push_back(std::move(r.values));
         return true;
     });
     if (!st) return st;

@@ -5,7 +5,7 @@
 
 #include "common/rounding.h"
 #include "formats/record_xml.h"
-#include "store/field_codec.h"
+#include "store/bulk_append.h"
 
 namespace orb::vehicles {
 
@@ -62,35 +62,17 @@ status require(const record_xml_row& r, const std::vector<record_field>& fields,
     return status::success();
 }
 
-// The table's fields of the mappings; a failure when the table lacks one.
-result<std::vector<const store::field_def*>> targets(const store::table_def& def,
-                                                     const std::vector<mapping>& maps) {
-    std::vector<const store::field_def*> out;
-    for (const mapping& m : maps) {
-        const store::field_def* f = def.field(m.to);
-        if (!f) return status::failure("tabela " + def.name + " nie ma pola " + m.to);
-        out.push_back(f);
-    }
-    return out;
-}
-
-// Builds the table record of a file record by the mappings, checking every
-// value against its field.
-status build(const record_xml_row& r, const std::vector<const store::field_def*>& to,
-             const std::vector<mapping>& maps, store::record& out) {
+// The table record of a file record by the mappings, values in mapping
+// order (the appender checks them against their fields).
+void build(record_xml_row& r, const std::vector<mapping>& maps, std::vector<store::value>& out) {
     out.clear();
-    for (size_t k = 0; k < maps.size(); ++k) {
-        const mapping& m = maps[k];
-        formats::record_value v = r.values[m.from];
-        if (m.divisor != 0) v = round_decimals(std::get<double>(v) / m.divisor, 2);
-        store::value sv = std::visit([](auto&& x) -> store::value { return x; }, v);
-        store::checked_value c = store::check_value(*to[k], sv);
-        if (!c.v)
-            return status::failure(record_text(r.number) + ", pole " + lower_name(m.to) + ": " +
-                                   c.reason);
-        out.push_back({to[k]->name, std::move(*c.v)});
+    for (const mapping& m : maps) {
+        formats::record_value& v = r.values[m.from];
+        if (m.divisor != 0)
+            out.emplace_back(round_decimals(std::get<double>(v) / m.divisor, 2));
+        else
+            out.push_back(std::visit([](auto&& x) -> store::value { return std::move(x); }, v));
     }
-    return status::success();
 }
 
 // Reads the document and appends a record per file record that keep()
@@ -99,17 +81,22 @@ status append_all(std::string_view bytes, const std::vector<record_field>& field
                   const std::vector<size_t>& required, const std::vector<mapping>& maps,
                   const std::function<bool(const record_xml_row&)>& keep, store::table& t,
                   int64_t& appended) {
-    auto to = targets(t.def(), maps);
-    if (!to) return to.error();
+    std::vector<std::string> names;
+    for (const mapping& m : maps) names.emplace_back(m.to);
+    auto loader = store::bulk_append::start(t, names);
+    if (!loader) return loader.error();
     status failed = status::success();
-    store::record rec;
-    status read = formats::for_each_record_xml(bytes, fields, [&](const record_xml_row& r) {
+    std::vector<store::value> rec;
+    status read = formats::for_each_record_xml(bytes, fields, [&](record_xml_row& r) {
         if (keep && !keep(r)) return true;
         failed = require(r, fields, required);
-        if (failed) failed = build(r, *to, maps, rec);
-        if (failed && !t.append(rec))
-            failed = status::failure(record_text(r.number) + ": zapis odrzucony");
         if (!failed) return false;
+        build(r, maps, rec);
+        failed = (*loader)->add(rec);
+        if (!failed) {
+            failed = status::failure(record_text(r.number) + ", pole " + failed.message());
+            return false;
+        }
         ++appended;
         return true;
     });
@@ -127,7 +114,7 @@ result<std::vector<make_entry>> read_makes(std::string_view bytes) {
     const std::vector<record_field> fields = {text("klucz"), text("kod_mr"), text("marka")};
     std::vector<make_entry> makes;
     status failed = status::success();
-    status read = formats::for_each_record_xml(bytes, fields, [&](const record_xml_row& r) {
+    status read = formats::for_each_record_xml(bytes, fields, [&](record_xml_row& r) {
         if (!keyed(r, "MARKA")) return true;
         failed = require(r, fields, {1, 2});
         if (!failed) return false;

@@ -5,6 +5,7 @@
 #include "common/codepage.h"
 #include "orders/temp_table.h"
 #include "rates/zloty_converter.h"
+#include "store/bulk_append.h"
 #include "store/field_codec.h"
 #include "vehicles/sale_fields.h"
 #include "vehicles/vehicle_tables.h"
@@ -234,20 +235,28 @@ void price_config::build_options() {
     const char* copied[] = {"KOD_WP",   "OPIS_1", "OPIS_2",   "CENA_Z",   "WALUTA_Z", "CENA_R",
                             "WALUTA_R", "CENA_S", "WALUTA_S", "STANDARD", "OPCJA",    "WYKLUCZ"};
     std::vector<size_t> from;
-    for (const char* f : copied) from.push_back(c.at(f));
+    std::vector<std::string> names;
+    for (const char* f : copied) {
+        from.push_back(c.at(f));
+        names.emplace_back(f);
+    }
+    names.emplace_back("REKORD");
+    auto loader = store::bulk_append::start(*tmp, names);
+    if (!loader) return;
     store::database& temp = tmp->db();
     temp.begin();
+    std::vector<store::value> rec;
     walk(
         *wp, key,
         [&](const store::row& r) {
             return raw_text(r, mr) + raw_text(r, md) + raw_text(r, wrc) == key;
         },
         [&](const store::row& r) {
-            store::record rec;
-            for (size_t k = 0; k < from.size(); ++k)
-                if (from[k] < r.values.size()) rec.push_back({copied[k], r.values[from[k]]});
-            rec.push_back({"REKORD", static_cast<double>(r.recno)});
-            tmp->append(rec);
+            rec.clear();
+            for (size_t k : from)
+                rec.push_back(k < r.values.size() ? r.values[k] : store::value(std::string()));
+            rec.emplace_back(static_cast<double>(r.recno));
+            (void)(*loader)->add(rec);
         });
     temp.commit();
     tmp->set_order(0);

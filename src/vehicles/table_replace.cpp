@@ -39,8 +39,14 @@ replace_result replace_table(shell::context& ctx, const std::string& table,
         res.outcome = replace_outcome::failed;
         res.message = "Nie można rozpocząć zapisu tabeli " + table;
     } else {
-        status filled =
-            t->zap() ? fill(*t, appended) : status::failure("Nie można opróżnić tabeli " + table);
+        // The tag indexes are built once, sorted, after the appends: much
+        // cheaper than keeping them up to date record by record. Both steps
+        // are part of the transaction.
+        status filled = t->zap() && db.suspend_tag_indexes(table)
+                            ? fill(*t, appended)
+                            : status::failure("Nie można opróżnić tabeli " + table);
+        if (filled && !db.rebuild_tag_indexes(table))
+            filled = status::failure("Nie można zbudować indeksów tabeli " + table);
         if (filled && db.commit()) {
             res.outcome = replace_outcome::replaced;
             res.records = appended;
