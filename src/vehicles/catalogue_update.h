@@ -16,9 +16,10 @@
 //  6. "Zakończono transfer plików i aktualizację..." ("Gotowe...", 4 s),
 //     whatever the steps achieved.
 //
-// A download step, for its kind's mask: the connection probe (its messages
-// come from the FTP client; no "Połączenie dostępne..." notice is left);
-// the scan of glob_fol with the mask (a failed listing is shown with its
+// A download step is the incoming-file driver (orders/incoming_file.h) on
+// the kind (vehicle_incoming.h): the connection probe (its messages come
+// from the FTP client; no "Połączenie dostępne..." notice is left); the
+// scan of glob_fol with the mask (a failed listing is shown with its
 // cause); nothing listed: the step ends silently; the local files of the
 // mask are deleted; the first listed name's stem + ".xml" is fetched byte
 // for byte into "import"; then "Import katalogu, czekaj..." stays while the
@@ -31,10 +32,9 @@
 #include "shell/context.h"
 #include "vehicles/catalogue_import.h"
 #include "vehicles/stock_import.h"
+#include "vehicles/vehicle_incoming.h"
 
 namespace orb::vehicles {
-
-enum class vehicle_file { stock, makes, models, versions, equipment };
 
 enum class download_outcome {
     no_connection,  // the probe failed (it said why)
@@ -49,11 +49,8 @@ struct download_report {
     std::string name;  // the local name fetched into "import" ("" before)
 };
 
-// The remote mask of a kind: "??????????????_cars.*", "_mar.xml", ...
-std::string vehicle_mask(vehicle_file kind);
-
-// One download step (without its import).
-download_report download_vehicle_file(shell::context& ctx, vehicle_file kind);
+// One download step of the kind, its import included (vehicle_incoming.h).
+download_report download_vehicle_file(shell::context& ctx, vehicle_incoming& kind);
 
 struct update_report {
     bool refused = false;    // another copy's transfer held the data folder
