@@ -7,14 +7,17 @@
 //   floor   the same rows, already in memory, inserted by one prepared
 //           statement per table into empty tables of the same structure
 //           and tags, in one transaction.
-// Each side runs three times, alternately, each in a fresh data folder; the
+// Each side runs five times, alternately, each in a fresh data folder; the
 // best time of each counts. Beside it: the price configurator's option list
 // of a version with 400 options built and totalled (choose_version), the
 // worst of 50 runs against one frame (16 ms). The last line is
 // "vehicles: ratio X (goal <= 1.5)".
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +50,7 @@ constexpr int models_per_make = 20;
 constexpr int versions = 20'000;
 constexpr int options = 500'000;
 constexpr int big_version_options = 400;
-constexpr int runs = 3;
+constexpr int runs = 5;
 const std::string k_stamp = "20240517080000";
 
 class quiet_notifier : public notifier {
@@ -326,8 +329,29 @@ int main() {
             last_import = dir;
         }
     }
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
+    // The import's own memory: one more import in a child process, after the
+    // catalogue the benchmark generated is gone from this one.
+    c = catalogue{};
+    malloc_trim(0);
+    double child_mb = -1;
+    {
+        const std::string dir = fresh_folder(c, false, sink);
+        folders.push_back(dir);
+        for (const char* suffix : {"_mar.xml", "_mod.xml", "_wer.xml", "_wyp.xml"})
+            fs::copy_file(last_import + "import/" + k_stamp + suffix,
+                          dir + "import/" + k_stamp + suffix);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            run_context r(dir, sink);
+            _exit(vehicles::import_catalogue(r.ctx).ok() ? 0 : 1);
+        }
+        int st = 0;
+        rusage child{};
+        if (pid > 0 && wait4(pid, &st, 0, &child) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0)
+            child_mb = child.ru_maxrss / 1024.0;
+        else
+            fail("the import in a child process failed");
+    }
 
     // The configurator on the imported catalogue: make 1, model 1, version 1
     // is the version with 400 options.
@@ -351,7 +375,7 @@ int main() {
     std::sort(frames.begin(), frames.end());
     std::printf("vehicles: floor (prepared inserts, one transaction) %8.3f s\n", floor);
     std::printf("vehicles: import_catalogue (XML read included)   %8.3f s\n", imp);
-    std::printf("vehicles: peak memory of the run %.0f MB\n", use.ru_maxrss / 1024.0);
+    std::printf("vehicles: peak memory of one import (own process) %.0f MB\n", child_mb);
     std::printf(
         "vehicles: option list of %zu options built and totalled: median %.2f ms, worst "
         "%.2f ms (goal < 16 ms)\n",
