@@ -71,8 +71,10 @@ bool CHECK_SYS(context& ctx) {
     open_watch watch(*ctx.errors);
     const std::string path = store::database::container_path(ctx.sys_dir, ctx.glob_sys);
     std::error_code ec;
-    const bool absent = !fs::exists(path, ec);
-    const bool empty = !absent && fs::file_size(path, ec) == 0 && !ec;
+    // A folder whose container lives on a server has no file to miss.
+    const bool on_server = !store::database::server_of(ctx.sys_dir, ctx.glob_sys).empty();
+    const bool absent = !on_server && !fs::exists(path, ec);
+    const bool empty = !on_server && !absent && fs::file_size(path, ec) == 0 && !ec;
     const bool missing = absent || empty;
     if (missing && fs::exists(ctx.sys_dir + "VERSION.MEM", ec) &&
         ctx.note->message("UWAGA", container_lost_text, msg_icon::exclamation, msg_buttons::yes_no,

@@ -64,7 +64,8 @@ std::string make_writable_folder(const fs::path& dir) {
 
 bool container_present(const context& ctx) {
     std::error_code ec;
-    return fs::exists(store::database::container_path(ctx.sys_dir, ctx.glob_sys), ec);
+    return !store::database::server_of(ctx.sys_dir, ctx.glob_sys).empty() ||
+           fs::exists(store::database::container_path(ctx.sys_dir, ctx.glob_sys), ec);
 }
 
 }  // namespace

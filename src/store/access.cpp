@@ -86,11 +86,14 @@ std::optional<fs::path> find_dbf(const store_context& ctx, const std::string& fi
 }  // namespace
 
 database* use_container(store_context& ctx, const std::string& container) {
-    const std::string path = database::container_path(ctx.sys_dir, container);
+    // The folder's own file, or the server it names.
+    const std::string server = database::server_of(ctx.sys_dir, container);
+    const std::string source =
+        server.empty() ? database::container_path(ctx.sys_dir, container) : server;
     std::error_code ec;
-    if (!fs::exists(path, ec)) return nullptr;
+    if (server.empty() && !fs::exists(source, ec)) return nullptr;
     database* db = ctx.areas.container();
-    if (db && db->path() == path) return db;
+    if (db && db->source() == source) return db;
     ctx.areas.set_container(
         database::open_container(ctx.sys_dir, container, access::shared, false, sink(ctx)));
     if (database* opened = ctx.areas.container()) opened->set_notifier(ctx.note);

@@ -16,6 +16,7 @@
 #include "store/key_expr.h"
 #include "store/merge_key_map.h"
 #include "store/merge_lock.h"
+#include "store/server_merge.h"
 #include "store/sqlite_engine.h"
 #include "store/table.h"
 #include "store/wal_checkpointer.h"
@@ -522,6 +523,7 @@ struct bulk_merge::impl {
 };
 
 bulk_merge::bulk_merge(std::unique_ptr<impl> p) : impl_(std::move(p)) {}
+bulk_merge::bulk_merge(std::unique_ptr<server_merge> s) : server_(std::move(s)) {}
 
 bulk_merge::~bulk_merge() {
     if (!impl_) return;
@@ -538,12 +540,11 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
                     "bulk_merge::start", __LINE__);
         return nullptr;
     }
-    // The keyed merge below is the SQLite engine's own path.
+    // The keyed merge below is the SQLite engine's own path; a server has
+    // its own (server_merge.h).
     if (!p->d.sqlite()) {
-        p->d.report(err::cannot_create, upper(spec.table), file_part::data,
-                    "import do bazy na serwerze nie jest jeszcze możliwy", op, "bulk_merge::start",
-                    __LINE__);
-        return nullptr;
+        auto s = server_merge::start(db, std::move(spec));
+        return s ? std::unique_ptr<bulk_merge>(new bulk_merge(std::move(s))) : nullptr;
     }
     p->def = *def;
     p->qname = quote_ident(p->def.name);
@@ -666,6 +667,7 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
 
 merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& values,
                                 const std::vector<value>& inserted) {
+    if (server_) return server_->merge(key, values, inserted);
     impl& m = *impl_;
     if (m.broken) return merge_outcome::ended;
     if (values.size() != m.written.size() || inserted.size() != m.inserted.size())
@@ -763,11 +765,13 @@ merge_outcome bulk_merge::merge(const std::string& key, std::vector<value>& valu
 }
 
 bool bulk_merge::finish() {
+    if (server_) return server_->finish();
     const bool committed = impl_->close_batch();
     return impl_->end_load() && committed;
 }
 
 const merge_counts& bulk_merge::committed() const {
+    if (server_) return server_->committed();
     return impl_->committed_counts;
 }
 

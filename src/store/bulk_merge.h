@@ -39,6 +39,8 @@
 
 namespace orb::store {
 
+class server_merge;
+
 struct merge_spec {
     std::string table;                   // stored table name
     int tag = 1;                         // the tag whose key is looked up
@@ -89,7 +91,10 @@ class bulk_merge {
 
   private:
     explicit bulk_merge(std::unique_ptr<impl> p);
+    explicit bulk_merge(std::unique_ptr<server_merge> s);
     std::unique_ptr<impl> impl_;
+    // The merge of a database server (server_merge.h) instead of impl_.
+    std::unique_ptr<server_merge> server_;
 };
 
 }  // namespace orb::store

@@ -155,6 +155,9 @@ database::~database() = default;
 const std::string& database::path() const {
     return impl_->path;
 }
+const std::string& database::source() const {
+    return impl_->source;
+}
 bool database::read_only() const {
     return impl_->read_only;
 }

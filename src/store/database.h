@@ -64,6 +64,22 @@ class database {
     static std::unique_ptr<database> open_server(const std::string& conninfo,
                                                  const std::string& name, access mode, bool create,
                                                  error_sink& errors);
+    // The server a data folder's container lives on: the environment's
+    // ORB_DB when set (the CLI's --db), else the first line of the folder's
+    // NAME.server; "" when the container is the folder's NAME.db, as it is
+    // unless a folder has been moved onto a server. open_container opens
+    // the server's container when there is one.
+    static std::string server_of(const std::string& data_dir, const std::string& name);
+    // Names the server of a data folder's container in NAME.server, written
+    // safely; "" goes back to NAME.db. An address that holds a password is
+    // refused: the password belongs in ~/.pgpass or PGPASSWORD.
+    static status set_server(const std::string& data_dir, const std::string& name,
+                             const std::string& conninfo);
+    // Whether a libpq connection string (or URL) carries a password.
+    static bool server_password_given(const std::string& conninfo);
+    // Whether the data folder has a container: a server named for it, or a
+    // NAME.db that is not empty.
+    static bool container_present(const std::string& data_dir, const std::string& name);
     // An empty in-memory database for temporary tables.
     static std::unique_ptr<database> open_memory(error_sink& errors);
     // Path of the container file for a data folder ("" for memory).
@@ -74,6 +90,9 @@ class database {
     database& operator=(const database&) = delete;
 
     const std::string& path() const;
+    // What it was opened from: the container file's path, the server's
+    // connection string, or "" for memory.
+    const std::string& source() const;
     access mode() const;
     // Opened from a data folder that cannot be written (a read-only mount or
     // share, a folder without write permission): read through SQLite's

@@ -25,6 +25,7 @@ namespace orb::store {
 struct database::impl {
     std::unique_ptr<engine> eng;
     std::string path;      // "" for memory
+    std::string source;    // the file's path or the server's connection string
     std::string data_dir;  // with a trailing "/"
     std::string name;      // container name ("CEN")
     std::string lock_dir;  // "" for memory

@@ -12,14 +12,9 @@
 
 namespace orb::store {
 
-namespace {
+namespace {}  // namespace
 
-// Names are kept in lower case on the server, where an unquoted name means
-// its lower case: an administrator's statement then names tables and
-// fields in any case, as with SQLite. The store's own statements quote
-// every name, in upper case: the letters inside double quotes are lowered
-// (store names are ASCII).
-std::string folded(const std::string& sql) {
+std::string pg_engine::folded(const std::string& sql) {
     std::string out = sql;
     bool quoted = false;
     for (char& c : out) {
@@ -31,12 +26,14 @@ std::string folded(const std::string& sql) {
     return out;
 }
 
+namespace {
+
 // "?" marks become $1, $2 ... (shared SQL never has "?" inside a literal).
 std::string numbered(const std::string& sql) {
     std::string out;
     out.reserve(sql.size() + 16);
     int n = 0;
-    for (char c : folded(sql)) {
+    for (char c : pg_engine::folded(sql)) {
         if (c == '?')
             out += "$" + std::to_string(++n);
         else
@@ -469,6 +466,18 @@ std::string setup_sql() {
 
 }  // namespace
 
+bool database::server_password_given(const std::string& conninfo) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+    if (err) PQfreemem(err);
+    if (!opts) return conninfo.find("password") != std::string::npos;
+    bool given = false;
+    for (PQconninfoOption* o = opts; o->keyword; ++o)
+        if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) given = true;
+    PQconninfoFree(opts);
+    return given;
+}
+
 std::unique_ptr<database> database::open_server(const std::string& conninfo,
                                                 const std::string& name, access mode, bool create,
                                                 error_sink& errors) {
@@ -489,6 +498,7 @@ std::unique_ptr<database> database::open_server(const std::string& conninfo,
                      "/" + (PQdb(c) ? PQdb(c) : "");
         }
         d->path = label;
+        d->source = conninfo;
         if (!c || PQstatus(c) != CONNECTION_OK) {
             std::string detail = c ? PQerrorMessage(c) : "brak pamięci";
             while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))

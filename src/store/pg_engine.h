@@ -27,6 +27,12 @@ class pg_engine final : public engine {
     ~pg_engine() override;
 
     PGconn* connection() const { return c_; }
+    // Names are kept in lower case on the server, where an unquoted name
+    // means its lower case: an administrator's statement then names tables
+    // and fields in any case, as with SQLite. The store's statements quote
+    // every name, in upper case: this lowers the letters inside double
+    // quotes (store names are ASCII).
+    static std::string folded(const std::string& sql);
     // Records the failure a result (or, with nullptr, the connection) shows.
     void note(const PGresult* r);
     // Runs sql without parameters and gives its result (nullptr: no

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "store/database_impl.h"
 #include "store/key_expr.h"
@@ -391,15 +394,52 @@ std::string database::container_path(const std::string& data_dir, const std::str
     return with_slash(data_dir) + name + ".db";
 }
 
+std::string database::server_of(const std::string& data_dir, const std::string& name) {
+    if (const char* env = std::getenv("ORB_DB"); env && *env) return env;
+    std::ifstream f(with_slash(data_dir) + name + ".server");
+    std::string line;
+    if (!f || !std::getline(f, line)) return {};
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+status database::set_server(const std::string& data_dir, const std::string& name,
+                            const std::string& conninfo) {
+    const std::string path = with_slash(data_dir) + name + ".server";
+    if (conninfo.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return ec ? status::failure(ec.message()) : status::success();
+    }
+    if (server_password_given(conninfo))
+        return status::failure(
+            "Adres serwera nie może zawierać hasła: podaj je w pliku ~/.pgpass albo w zmiennej "
+            "PGPASSWORD");
+    return write_file_atomic(path, conninfo + "\n");
+}
+
+bool database::container_present(const std::string& data_dir, const std::string& name) {
+    if (!server_of(data_dir, name).empty()) return true;
+    std::error_code ec;
+    const std::string path = container_path(data_dir, name);
+    return std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
 std::unique_ptr<database> database::open_container(const std::string& data_dir,
                                                    const std::string& name, access mode,
                                                    bool create, error_sink& errors) {
+    if (const std::string server = server_of(data_dir, name); !server.empty()) {
+        auto db = open_server(server, name, mode, create, errors);
+        if (db) db->impl_->data_dir = with_slash(data_dir);
+        return db;
+    }
     const std::string op = "OPEN DATABASE " + name;
     for (;;) {
         auto d = std::make_unique<impl>();
         d->data_dir = with_slash(data_dir);
         d->name = name;
         d->path = container_path(data_dir, name);
+        d->source = d->path;
         d->lock_dir = d->data_dir + name + ".locks/";
         d->mode = mode;
         d->errors = &errors;

@@ -24,6 +24,7 @@ class recording_sink : public error_sink {
   public:
     error_action report(const error_info& e) override {
         reports.push_back(e);
+        // ORB_DEBUG_SINK=1 shows every report while a test is looked into.
         if (std::getenv("ORB_DEBUG_SINK"))
             std::fprintf(stderr, "REPORT %d %s [%s]\n", e.number, e.message.c_str(),
                          e.operation.c_str());

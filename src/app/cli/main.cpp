@@ -1,6 +1,7 @@
 // orb-tarif-cli: the core of the system without windows, for administrators,
 // scheduled jobs and tests. Global options, then one command of the table.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -22,11 +23,13 @@ command::command(std::string name, std::string synopsis, std::string summary, ha
     std::sort(t.begin(), t.end(), [](const entry& a, const entry& b) { return a.name < b.name; });
 }
 
-const std::vector<entry>& commands() { return table(); }
+const std::vector<entry>& commands() {
+    return table();
+}
 
 int usage(const std::string& complaint) {
     if (!complaint.empty()) std::cerr << "orb-tarif-cli: " << complaint << "\n";
-    std::cerr << "usage: orb-tarif-cli [--data DIR] [--yes] COMMAND ...\n";
+    std::cerr << "usage: orb-tarif-cli [--data DIR] [--db URL] [--yes] COMMAND ...\n";
     for (const auto& e : commands()) {
         std::cerr << "  " << e.synopsis << "\n      " << e.summary << "\n";
     }
@@ -46,6 +49,11 @@ int main(int argc, char** argv) {
         if (a == "--data") {
             if (i + 1 >= argc) return usage("--data needs a folder");
             e.data_dir = argv[++i];
+        } else if (a == "--db") {
+            // The container's server for this run, over the data folder's own
+            // choice (read by the store as ORB_DB).
+            if (i + 1 >= argc) return usage("--db needs a PostgreSQL address");
+            ::setenv("ORB_DB", argv[++i], 1);
         } else if (a == "--yes") {
             e.yes = true;
         } else if (a == "--help" || a == "-h") {
