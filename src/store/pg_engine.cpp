@@ -511,6 +511,10 @@ std::unique_ptr<database> database::open_server(const std::string& conninfo,
             return nullptr;
         }
         PQsetClientEncoding(c, "UTF8");
+        // The server's notices ("... already exists, skipping") are no news
+        // for the user; libpq would print them on standard error.
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
         std::string schema = "public";
         if (PGresult* r = PQexec(c, "SELECT current_schema()")) {
             if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
