@@ -16,6 +16,9 @@
 
 namespace orb::pricelist {
 
+// The field every list table keys its items by: the product code.
+inline constexpr const char* code_field = "KOD_PROD";
+
 // What a grid column shows.
 enum class column_kind {
     field,         // the field's value
