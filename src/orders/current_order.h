@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "orders/order_line.h"
 #include "shell/context.h"
 #include "store/catalogue.h"
 #include "store/table.h"
@@ -56,17 +57,6 @@ void clean_up(store::table& zm);
 // A write that fails goes to the error handler (err::cannot_create) and
 // leaves the old file as it was; false then, or when ZM is not open.
 bool save_current_order(shell::context& ctx, const std::string& type_letter);
-
-// A line as the add-to-order form gives it.
-struct new_line {
-    double indeks = 0;
-    std::string kod_prod;
-    std::string nazwa;
-    std::string jedn_miary;
-    double cena = 0;
-    double vat = 0;
-    double ilosc = 1;
-};
 
 // "Dodaj do zamówienia": appends the line (time_rej now, prior "S"), cleans
 // up (so a quantity of 0 leaves no line) and rewrites the workbook. false,

@@ -14,6 +14,7 @@
 #include "pricelist/import_merge.h"
 #include "pricelist/import_read_ahead.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_switch.h"
 #include "pricelist/read_uzup.h"
 #include "store/access.h"
 #include "store/merge_lock.h"
@@ -114,7 +115,7 @@ bool import_list(shell::context& ctx, int list, const date_time& today) {
     const std::string n = std::to_string(list);
     const std::string path =
         fun_pth(ctx.settings.text("cen_src" + n)) + rtrim(ctx.settings.text("cen_plk" + n));
-    const import_format* f = find_import_format(trim(ctx.settings.text("cen_frm" + n)));
+    const import_format* f = find_import_format(trim(list_letter(ctx, list)));
     if (!f) {
         ctx.note->wait_clear();
         done(ctx, "Pozycji zaktualizowanych: 0");

@@ -8,6 +8,7 @@
 #include "common/mask.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "orders/substitute_list.h"
 #include "store/access.h"
 
 namespace orb::pricelist {
@@ -110,7 +111,7 @@ list_state list_switch(shell::context& ctx, int n) {
         s.supplier = ctx.settings.number("cen_dst0");
     } else {
         const std::string k = std::to_string(n);
-        s.type_letter = setting(ctx, "cen_frm" + k);
+        s.type_letter = list_letter(ctx, n);
         s.folder = setting(ctx, "cen_src" + k);
         s.file = setting(ctx, "cen_plk" + k);
         currency = setting(ctx, "cen_wal" + k);
@@ -164,6 +165,23 @@ list_state list_switch(shell::context& ctx, int n) {
         s.import_enabled = !file.empty() && fs::is_regular_file(s.source_path, ec);
     }
     return s;
+}
+
+std::string list_letter(const shell::context& ctx, int n) {
+    if (n == 0) return "X";
+    if (n < 0 || n > last_list) return "";
+    return setting(ctx, "cen_frm" + std::to_string(n));
+}
+
+bool switch_closes_list(const shell::context& ctx, int n) {
+    return n < 0 || n > last_list || find_list_type(list_letter(ctx, n)) != nullptr;
+}
+
+bool open_screen_tables(shell::context& ctx) {
+    for (const auto& [table, alias] :
+         {std::pair{"TAB_KUR", "TAB_KUR"}, std::pair{"ZAMIEN", orders::zmm_alias}})
+        if (!ctx.areas.used(alias) && !store::open_dbc(ctx, "CEN", table, "S", alias)) return false;
+    return true;
 }
 
 }  // namespace orb::pricelist

@@ -65,6 +65,22 @@ struct list_state {
 // the folder "import" of the data folder.
 list_state list_switch(shell::context& ctx, int n);
 
+// The type letter of list n: "X" for the basic list (0), the setting
+// cen_frmN for lists 1..4 (as set, blank when none is set), "" for any
+// other n.
+std::string list_letter(const shell::context& ctx, int n);
+
+// Whether the switch to list n closes the list table (CEN_ZEW) first, so a
+// grid over it lets go of it before: for a number outside 0..4 and for a
+// list whose letter names a known type. A list of a letter the screen does
+// not know keeps the previous rows.
+bool switch_closes_list(const shell::context& ctx, int n);
+
+// The shared tables the screen reads beside its list, each opened shared
+// unless its alias is in use: TAB_KUR and ZAMIEN (alias ZMM). false when
+// one cannot be opened (open_dbc has said why).
+bool open_screen_tables(shell::context& ctx);
+
 // The list buttons as the screen opens: button 0 always enabled with the
 // caption cen_naz0; button N shown when cen_frmN is not blank, enabled and
 // captioned cen_nazN when cen_trgN is not blank too ("Cennik - N" and

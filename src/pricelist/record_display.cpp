@@ -34,16 +34,6 @@ std::string trim(std::string_view s) {
 
 }  // namespace
 
-double gross_price(double net, double vat) {
-    if (vat < 0) vat = 0;
-    return round_decimals(net * (100 + vat) / 100, 2);
-}
-
-std::string gross_text(double net, double vat) {
-    const std::string digits = money_text(gross_price(net, vat));
-    return (digits.empty() ? std::string("0.00") : digits) + " zł";
-}
-
 record_fields pole_ref(const list_type& type, const store::record& current, double rate,
                        double glob_vat_a) {
     record_fields f;

@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "orders/order_line.h"
 #include "pricelist/list_types.h"
 #include "store/value.h"
 
@@ -38,11 +39,8 @@ struct record_fields {
 record_fields pole_ref(const list_type& type, const store::record& current, double rate,
                        double glob_vat_a);
 
-// The gross price of a net price at a VAT rate (below zero counts as 0),
-// rounded half away from zero to 2 decimals; the label recomputes it from
-// whatever the net field holds, typed text included.
-double gross_price(double net, double vat);
-// "123.45 zł"
-std::string gross_text(double net, double vat);
+// The gross price and its text (orders/order_line.h).
+using orders::gross_price;
+using orders::gross_text;
 
 }  // namespace orb::pricelist

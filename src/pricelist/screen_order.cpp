@@ -1,8 +1,9 @@
-// The current-order summary and the add-to-order values of the price-list screen.
+// The current-order summary and the new order line of the price-list screen.
 #include "pricelist/screen_order.h"
 
 #include <cstdio>
 
+#include "common/decimal_input.h"
 #include "common/rounding.h"
 #include "rates/rate_lookup.h"
 
@@ -55,18 +56,34 @@ std::string ref_zam(store::table* zm) {
            lines;
 }
 
-zam_dod_args order_args(const std::string& type_letter, int64_t recno, const record_fields& f) {
-    zam_dod_args a;
-    a.type_letter = type_letter;
-    a.recno = recno;
-    a.indeks = f.indeks;
-    a.kod_prod = f.oznaczenie;
-    a.nazwa = f.nazwa;
-    a.jedn_miary = f.jedn_m;
-    a.net = f.net;
-    a.vat = f.vat < 0 ? 0 : f.vat;
-    a.gross = gross_price(a.net, a.vat);
-    return a;
+double typed_number(std::string_view text) {
+    return parse_decimal(std::string(text), -1, true).value_or(0);
+}
+
+orders::new_line order_line(const record_fields& f) {
+    orders::new_line l;
+    l.indeks = f.indeks;
+    l.kod_prod = f.oznaczenie;
+    l.nazwa = f.nazwa;
+    l.jedn_miary = f.jedn_m;
+    l.cena = f.net;
+    l.vat = f.vat < 0 ? 0 : f.vat;
+    return l;
+}
+
+orders::new_line order_line(const shown_details& d) {
+    record_fields f;
+    f.indeks = typed_number(d.indeks);
+    f.oznaczenie = d.oznaczenie;
+    f.nazwa = d.nazwa;
+    f.jedn_m = d.jedn_m;
+    f.net = typed_number(d.net);
+    f.vat = typed_number(d.vat);
+    return order_line(f);
+}
+
+std::string gross_label(std::string_view net, std::string_view vat) {
+    return gross_text(typed_number(net), typed_number(vat));
 }
 
 }  // namespace orb::pricelist

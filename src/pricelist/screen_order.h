@@ -9,13 +9,18 @@
 //   per line: code trimmed, " ", quantity right-aligned in 12 with 2 decimals,
 //   unit trimmed, " x ", price with 2 decimals, "zł".
 //
-// zam_dod_args: the nine values the add-to-order form takes, from the shown
-// detail fields (VAT below zero counts as 0; gross recomputed from them).
+// order_line: the new order line the add-to-order form takes, from the
+// detail fields the screen shows, as the dealer may have typed over them:
+// numbers with a decimal comma or point, 0 while a text is no number; VAT
+// below zero counts as 0. gross_label: the gross price the screen shows
+// beside the typed net price and VAT.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "orders/order_line.h"
 #include "pricelist/record_display.h"
 #include "store/table.h"
 
@@ -23,18 +28,22 @@ namespace orb::pricelist {
 
 std::string ref_zam(store::table* zm);
 
-struct zam_dod_args {
-    std::string type_letter;  // "X" on the basic list
-    int64_t recno = 0;        // the current record in the list table
-    double indeks = 0;
-    std::string kod_prod;  // the "Oznaczenie" field, 20 characters
+// The detail fields as the screen's boxes hold them.
+struct shown_details {
+    std::string indeks;
+    std::string oznaczenie;  // the "Oznaczenie" field, 20 characters
     std::string nazwa;
-    std::string jedn_miary;
-    double net = 0;  // in zloty
-    double vat = 0;  // 0 when below 0
-    double gross = 0;
+    std::string jedn_m;
+    std::string net;
+    std::string vat;
 };
 
-zam_dod_args order_args(const std::string& type_letter, int64_t recno, const record_fields& f);
+// A number as the dealer types it (decimal comma or point); 0 while the text
+// is no number.
+double typed_number(std::string_view text);
+
+orders::new_line order_line(const record_fields& f);
+orders::new_line order_line(const shown_details& d);
+std::string gross_label(std::string_view net, std::string_view vat);
 
 }  // namespace orb::pricelist

@@ -2,6 +2,8 @@
 #include "pricelist/screen_substitutes.h"
 
 #include "common/codepage.h"
+#include "orders/substitute_list.h"
+#include "pricelist/list_types.h"
 #include "pricelist/substitutes.h"
 
 namespace orb::pricelist {
@@ -17,8 +19,13 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
+substitutes_item substitutes_item_of(store::table& list) {
+    if (list.eof() || list.recno() == 0) return {};
+    return {list.recno(), list.text(code_field)};
+}
+
 bool substitutes_wanted(shell::context& ctx, std::string_view kod_prod) {
-    store::table* zamien = ctx.areas.at("ZMM");
+    store::table* zamien = ctx.areas.at(orders::zmm_alias);
     if (!zamien || !has_substitutes(*zamien, kod_prod)) {
         if (ctx.note)
             ctx.note->message(no_substitutes_title, no_substitutes_text, msg_icon::information,

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "shell/context.h"
@@ -21,6 +22,14 @@ namespace orb::pricelist {
 
 inline constexpr const char* no_substitutes_title = "Przykro mi...";
 inline constexpr const char* no_substitutes_text = "Ten towar nie ma zamienników...";
+
+// The item the right-click asks about: the list's current record and its
+// code (0 and "" past the last row).
+struct substitutes_item {
+    int64_t recno = 0;
+    std::string kod_prod;
+};
+substitutes_item substitutes_item_of(store::table& list);
 
 bool substitutes_wanted(shell::context& ctx, std::string_view kod_prod);
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "orders/substitute_list.h"
 #include "store/access.h"
 #include "support/price_folder.h"
 
@@ -36,6 +37,32 @@ struct switch_env : test::price_folder {
         return t ? t->name() : "";
     }
 };
+
+// Which letter a list number stands for and whether switching to it lets go
+// of the list table first (the grid must release it before).
+TEST(list_switch, the_letter_of_a_list_and_whether_its_switch_closes_the_table) {
+    switch_env env;
+    env.list(1, "M");
+    env.list(2, "Q");  // no type the screen knows
+    env.list(3, "p");  // any case
+    struct case_ {
+        int n;
+        const char* letter;
+        bool closes;
+    };
+    const case_ cases[] = {{0, "X", true}, {1, "M", true}, {2, "Q", false}, {3, "p", true},
+                           {4, "", false}, {5, "", true},  {-1, "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(list_letter(env.ctx, c.n), c.letter);
+        EXPECT_EQ(switch_closes_list(env.ctx, c.n), c.closes);
+    }
+    EXPECT_FALSE(env.ctx.areas.used(orders::zmm_alias));
+    ASSERT_TRUE(open_screen_tables(env.ctx));
+    EXPECT_TRUE(env.ctx.areas.used(orders::zmm_alias));
+    EXPECT_TRUE(env.ctx.areas.used("TAB_KUR"));
+    EXPECT_TRUE(open_screen_tables(env.ctx));  // open already: nothing changes
+}
 
 TEST(list_switch, basic_list) {
     switch_env env;

@@ -43,7 +43,7 @@ TEST(ref_zam, lines_totals_and_deleted_lines) {
     EXPECT_EQ(t->recno(), on);  // the cursor is put back
 }
 
-TEST(order_args, vat_below_zero_counts_as_zero) {
+TEST(order_line, vat_below_zero_counts_as_zero) {
     record_fields f;
     f.indeks = 12345678;
     f.oznaczenie = "A-1                 ";
@@ -53,13 +53,42 @@ TEST(order_args, vat_below_zero_counts_as_zero) {
     for (const auto& [vat, want_vat, gross] :
          {std::tuple{23.0, 23.0, 12.3}, std::tuple{-1.0, 0.0, 10.0}, std::tuple{0.0, 0.0, 10.0}}) {
         f.vat = vat;
-        const zam_dod_args a = order_args("M", 7, f);
-        EXPECT_EQ(a.type_letter, "M");
-        EXPECT_EQ(a.recno, 7);
+        const orders::new_line a = order_line(f);
         EXPECT_EQ(a.indeks, 12345678);
         EXPECT_EQ(a.kod_prod, "A-1                 ");
+        EXPECT_EQ(a.nazwa, "Wałek");
+        EXPECT_EQ(a.jedn_miary, "szt.");
         EXPECT_EQ(a.vat, want_vat);
-        EXPECT_DOUBLE_EQ(a.gross, gross);
+        EXPECT_EQ(a.ilosc, 1);
+        EXPECT_DOUBLE_EQ(orders::gross_of(a), gross);
+    }
+}
+
+// The line and the gross label from the boxes as the dealer typed over
+// them: a decimal comma or point, a text that is no number counts as 0.
+TEST(order_line, typed_details_are_read_as_the_dealer_types_numbers) {
+    struct case_ {
+        const char* net;
+        const char* vat;
+        double cena;
+        double want_vat;
+        const char* label;
+    };
+    const case_ cases[] = {
+        {"20,50", "23", 20.5, 23, "25.22 zł"}, {"20.5", "8", 20.5, 8, "22.14 zł"},
+        {"", "23", 0, 23, "0.00 zł"},          {"abc", "23", 0, 23, "0.00 zł"},
+        {"10", "-1", 10, 0, "10.00 zł"},       {"10", "", 10, 0, "10.00 zł"},
+        {"1 000", "23", 0, 23, "0.00 zł"},  // no thousands separator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.net) + " / " + c.vat);
+        const orders::new_line l =
+            order_line(shown_details{"4711", "AB-1", "Wałek", "szt.", c.net, c.vat});
+        EXPECT_EQ(l.indeks, 4711);
+        EXPECT_EQ(l.kod_prod, "AB-1");
+        EXPECT_DOUBLE_EQ(l.cena, c.cena);
+        EXPECT_DOUBLE_EQ(l.vat, c.want_vat);
+        EXPECT_EQ(gross_label(c.net, c.vat), c.label);
     }
 }
 

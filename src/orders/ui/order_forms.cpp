@@ -8,8 +8,9 @@
 
 namespace orb::orders::ui {
 
-void zam_dod(shell::context& ctx, QWidget* parent, const item_args& item) {
-    zam_dod_form form(ctx, item, parent);
+void zam_dod(shell::context& ctx, QWidget* parent, const std::string& type_letter,
+             const new_line& item) {
+    zam_dod_form form(ctx, type_letter, item, parent);
     form.exec();
 }
 

@@ -12,29 +12,19 @@
 // None of them calls back into the price-list screen.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
+#include "orders/order_line.h"
 #include "shell/context.h"
 
 class QWidget;
 
 namespace orb::orders::ui {
 
-// The values of the current catalogue row the add-to-order form takes.
-struct item_args {
-    std::string type_letter;  // names the workbook ("X" on the basic list)
-    int64_t recno = 0;        // catalogue record number (not used)
-    double indeks = 0;        // catalogue index, copied to the line
-    std::string kod_prod;
-    std::string nazwa;
-    std::string jedn_miary;
-    double net = 0;    // net price in zloty
-    double vat = 0;    // VAT rate, 0 for a negative rate
-    double gross = 0;  // shown only
-};
-
-void zam_dod(shell::context& ctx, QWidget* parent, const item_args& item);
+// type_letter names the workbook ("X" on the basic list); the form sets the
+// line's quantity.
+void zam_dod(shell::context& ctx, QWidget* parent, const std::string& type_letter,
+             const new_line& item);
 void zam_akt(shell::context& ctx, QWidget* parent, const std::string& type_letter, double supplier);
 void zam_arch(shell::context& ctx, QWidget* parent);
 void zam_show(shell::context& ctx, QWidget* parent, const std::string& kod_prod);

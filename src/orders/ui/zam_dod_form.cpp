@@ -33,8 +33,9 @@ QLineEdit* shown(const QString& text, int chars) {
 
 }  // namespace
 
-zam_dod_form::zam_dod_form(shell::context& ctx, item_args item, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), item_(std::move(item)) {
+zam_dod_form::zam_dod_form(shell::context& ctx, std::string type_letter, new_line item,
+                           QWidget* parent)
+    : QDialog(parent), ctx_(ctx), type_letter_(std::move(type_letter)), item_(std::move(item)) {
     setWindowTitle(QStringLiteral("Dodaj do zamówienia"));
     setModal(true);
 
@@ -42,8 +43,8 @@ zam_dod_form::zam_dod_form(shell::context& ctx, item_args item, QWidget* parent)
     kod_ = shown(qs(item_.kod_prod), 20);
     jedn_ = shown(qs(item_.jedn_miary), 6);
     vat_ = shown(masked(item_.vat, "99"), 3);
-    netto_ = shown(masked(item_.net, "999,999.99"), 11);
-    brutto_ = shown(masked(item_.gross, "999,999.99"), 11);
+    netto_ = shown(masked(item_.cena, "999,999.99"), 11);
+    brutto_ = shown(masked(gross_of(item_), "999,999.99"), 11);
     for (auto* e : {vat_, netto_, brutto_}) e->setAlignment(Qt::AlignRight);
 
     ilosc_ = new decimal_spin_box;
@@ -106,15 +107,9 @@ void zam_dod_form::showEvent(QShowEvent* e) {
 
 bool zam_dod_form::add() {
     ilosc_->interpretText();
-    new_line l;
-    l.indeks = item_.indeks;
-    l.kod_prod = item_.kod_prod;
-    l.nazwa = item_.nazwa;
-    l.jedn_miary = item_.jedn_miary;
-    l.cena = item_.net;
-    l.vat = item_.vat;
+    new_line l = item_;
     l.ilosc = ilosc_->value();
-    if (!add_line(ctx_, item_.type_letter, l)) return false;  // ZM not open: the form stays
+    if (!add_line(ctx_, type_letter_, l)) return false;  // ZM not open: the form stays
     accept();
     return true;
 }

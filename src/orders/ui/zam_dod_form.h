@@ -21,7 +21,8 @@ namespace orb::orders::ui {
 class zam_dod_form : public QDialog {
     Q_OBJECT
   public:
-    zam_dod_form(shell::context& ctx, item_args item, QWidget* parent = nullptr);
+    zam_dod_form(shell::context& ctx, std::string type_letter, new_line item,
+                 QWidget* parent = nullptr);
 
     decimal_spin_box* pole_ilosc() const { return ilosc_; }
     QLineEdit* pole_nazwa() const { return nazwa_; }
@@ -41,7 +42,8 @@ class zam_dod_form : public QDialog {
 
   private:
     shell::context& ctx_;
-    item_args item_;
+    std::string type_letter_;
+    new_line item_;
     QLineEdit* nazwa_ = nullptr;
     QLineEdit* kod_ = nullptr;
     QLineEdit* jedn_ = nullptr;

@@ -21,6 +21,7 @@
 
 #include "common/decimal_input.h"
 #include "orders/current_order.h"
+#include "orders/substitute_list.h"
 #include "pricelist/import_cennika.h"
 #include "pricelist/screen_prompt.h"
 #include "pricelist/screen_substitutes.h"
@@ -50,12 +51,6 @@ QString paint(const QColor& c) {
 QString number_text(double v) {
     return v == double(static_cast<long long>(v)) ? QString::number(static_cast<long long>(v))
                                                   : qs(decimal_edit_text(v, 2));
-}
-
-// A detail field's number as the dealer types it (decimal comma or point);
-// 0 while the text is no number.
-double field_number(const QLineEdit* f) {
-    return parse_decimal(ss(f->text()), -1, true).value_or(0);
 }
 
 // While an import runs its progress texts go to the screen's progress label;
@@ -277,7 +272,7 @@ void cen_zew::build() {
     });
     connect(transfer_, &QPushButton::clicked, this, [this] { run_transfer(); });
     connect(zapytanie_, &QPushButton::clicked, this, [this] {
-        if (hooks_.send_zap) hooks_.send_zap(ctx_, this, field_number(indeks_));
+        if (hooks_.send_zap) hooks_.send_zap(ctx_, this, typed_number(ss(indeks_->text())));
     });
     connect(koniec_, &QPushButton::clicked, this, [this] { koniec_pracy(); });
     resize(1000, 640);
@@ -332,11 +327,7 @@ bool cen_zew::reread() {
     const int64_t item = kept_item_;
     kept_item_ = 0;
     release_tables();
-    // The shared tables the screen reads beside its list, each opened again
-    // unless its alias is in use.
-    for (const auto& [table, alias] : {std::pair{"TAB_KUR", "TAB_KUR"}, {"ZAMIEN", "ZMM"}})
-        if (!ctx_.areas.used(alias) && !store::open_dbc(ctx_, "CEN", table, "S", alias))
-            return false;
+    if (!open_screen_tables(ctx_)) return false;
     set_pole_num(state_.pole_num);
     t = list_table();
     if (!t || !shown_.type) return false;
@@ -350,13 +341,8 @@ bool cen_zew::reread() {
 void cen_zew::set_pole_num(int n) {
     for (int k = 0; k <= 4; ++k) lists_[k]->setStyleSheet(paint(k == n ? green() : grey()));
     import_->setEnabled(false);
-    // The switch closes CEN_ZEW for every list it can open; the grid lets go
-    // of it first. A letter the screen does not know keeps the previous rows.
-    const bool in_range = n >= 0 && n <= 4;
-    const std::string letter = !in_range ? ""
-                               : n == 0  ? "X"
-                                         : ctx_.settings.text("cen_frm" + std::to_string(n));
-    if (!in_range || find_list_type(letter)) release_tables();
+    // The grid lets go of the list table before the switch closes it.
+    if (switch_closes_list(ctx_, n)) release_tables();
 
     state_ = list_switch(ctx_, n);
     if (state_.outcome == switch_outcome::out_of_range) {
@@ -381,7 +367,7 @@ void cen_zew::set_pole_num(int n) {
         hooks_.rebuild_order(ctx_, state_.type_letter);
     else
         orders::load_current_order(ctx_, state_.type_letter);
-    model_->bind(list_table(), state_.type, state_.rate.currency, ctx_.areas.at("ZMM"));
+    model_->bind(list_table(), state_.type, state_.rate.currency, ctx_.areas.at(orders::zmm_alias));
     shown_ = state_;
     if (state_.type) {
         // A column is as wide as its caption or its widest value, in digits.
@@ -436,7 +422,7 @@ void cen_zew::show_details(const record_fields& f) {
 }
 
 void cen_zew::update_gross() {
-    brutto_->setText(qs(gross_text(field_number(netto_), field_number(vat_))));
+    brutto_->setText(qs(gross_label(ss(netto_->text()), ss(vat_->text()))));
 }
 
 void cen_zew::ref_zam() {
@@ -465,27 +451,22 @@ void cen_zew::sort_by(int tag) {
 void cen_zew::show_substitutes() {
     store::table* t = list_table();
     if (!t || !shown_.type) return;
-    const int64_t remembered = t->eof() ? 0 : t->recno();
-    const std::string code = remembered ? t->text("KOD_PROD") : std::string();
-    if (!substitutes_wanted(ctx_, code)) return;
-    if (hooks_.zam_show) hooks_.zam_show(ctx_, this, code);
+    const substitutes_item item = substitutes_item_of(*t);
+    if (!substitutes_wanted(ctx_, item.kod_prod)) return;
+    if (hooks_.zam_show) hooks_.zam_show(ctx_, this, item.kod_prod);
     if (!(t = list_table())) return;
-    after_substitutes(*t, ctx_.glob_kdp, remembered);
+    after_substitutes(*t, ctx_.glob_kdp, item.recno);
     show_rows();
 }
 
+shown_details cen_zew::details() const {
+    return {ss(indeks_->text()), ss(oznaczenie_->text()), ss(nazwa_->text()),
+            ss(jedn_->text()),   ss(netto_->text()),      ss(vat_->text())};
+}
+
 void cen_zew::add_to_order() {
-    store::table* t = list_table();
-    if (!t || !shown_.type) return;
-    record_fields f;
-    f.indeks = field_number(indeks_);
-    f.oznaczenie = ss(oznaczenie_->text());
-    f.nazwa = ss(nazwa_->text());
-    f.jedn_m = ss(jedn_->text());
-    f.net = field_number(netto_);
-    f.vat = field_number(vat_);
-    const zam_dod_args a = order_args(shown_.type_letter, t->eof() ? 0 : t->recno(), f);
-    if (hooks_.zam_dod) hooks_.zam_dod(ctx_, this, a);
+    if (!list_table() || !shown_.type) return;
+    if (hooks_.zam_dod) hooks_.zam_dod(ctx_, this, shown_.type_letter, order_line(details()));
     ref_zam();
 }
 

@@ -63,8 +63,10 @@ struct cen_zew_hooks {
     std::function<void(shell::context&, QWidget*)> zam_arch;  // "Archiwum zamówień"
     // The substitutes viewer of a code; leaves the chosen code in glob_kdp.
     std::function<void(shell::context&, QWidget*, const std::string&)> zam_show;
-    // The add-to-order form (double-click).
-    std::function<void(shell::context&, QWidget*, const zam_dod_args&)> zam_dod;
+    // The add-to-order form (double-click): the list's type letter and the
+    // new line of the item shown.
+    std::function<void(shell::context&, QWidget*, const std::string&, const orders::new_line&)>
+        zam_dod;
     // "Wyślij zapytanie" with the current item's catalogue index.
     std::function<void(shell::context&, QWidget*, double)> send_zap;
     // Rebuilds the current order of a type letter (at every list switch).
@@ -140,6 +142,8 @@ class cen_zew : public QWidget {
     // The grid's right-click and double-click.
     void show_substitutes();
     void add_to_order();
+    // The detail boxes as they hold them now, typed edits included.
+    shown_details details() const;
 
     static QColor green() { return QColor(0, 192, 0); }
     static QColor grey() { return QColor(192, 192, 192); }

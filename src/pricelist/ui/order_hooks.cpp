@@ -7,19 +7,7 @@
 namespace orb::pricelist::ui {
 
 cen_zew_hooks with_order_forms(cen_zew_hooks hooks) {
-    hooks.zam_dod = [](shell::context& ctx, QWidget* parent, const zam_dod_args& a) {
-        orders::ui::item_args item;
-        item.type_letter = a.type_letter;
-        item.recno = a.recno;
-        item.indeks = a.indeks;
-        item.kod_prod = a.kod_prod;
-        item.nazwa = a.nazwa;
-        item.jedn_miary = a.jedn_miary;
-        item.net = a.net;
-        item.vat = a.vat;
-        item.gross = a.gross;
-        orders::ui::zam_dod(ctx, parent, item);
-    };
+    hooks.zam_dod = orders::ui::zam_dod;
     hooks.zam_akt = orders::ui::zam_akt;
     hooks.zam_arch = orders::ui::zam_arch;
     hooks.zam_show = orders::ui::zam_show;

@@ -17,17 +17,14 @@
 namespace orb::orders::ui {
 namespace {
 
-item_args item(const std::string& code = "AB-12") {
-    item_args a;
-    a.type_letter = "X";
-    a.recno = 7;
+new_line item(const std::string& code = "AB-12") {
+    new_line a;
     a.indeks = 4711;
     a.kod_prod = code;
     a.nazwa = "Łożysko koła";
     a.jedn_miary = "szt";
-    a.net = 1234.5;
-    a.vat = 8;
-    a.gross = 1333.26;
+    a.cena = 1234.5;
+    a.vat = 8;  // gross 1333.26
     return a;
 }
 
@@ -40,7 +37,7 @@ void type_quantity(zam_dod_form& form, const char* text) {
 
 TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
     test::forms_folder f;
-    zam_dod_form form(f.ctx, item());
+    zam_dod_form form(f.ctx, "X", item());
     form.show();
     test::settle();
     EXPECT_EQ(form.windowTitle(), "Dodaj do zamówienia");
@@ -71,13 +68,12 @@ TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
 // name, a 20-character code, the largest prices.
 TEST(zam_dod_form, no_field_cuts_off_its_longest_value) {
     test::forms_folder f;
-    item_args a = item("0986494294-BOSCH-PL1");
+    new_line a = item("0986494294-BOSCH-PL1");
     a.nazwa = "Zestaw naprawczy zacisku hamulcowego przedniego le";  // 50 characters
     a.jedn_miary = "opak.";
-    a.net = 999999.99;
-    a.gross = 999999.99;
+    a.cena = 999999.99;
     a.vat = 23;
-    zam_dod_form form(f.ctx, a);
+    zam_dod_form form(f.ctx, "X", a);
     form.show();
     test::settle();
     for (QLineEdit* e : {form.pole_nazwa(), form.pole_oznaczenie(), form.pole_jedn(),
@@ -94,7 +90,7 @@ TEST(zam_dod_form, no_field_cuts_off_its_longest_value) {
 TEST(zam_dod_form, adds_the_typed_quantity_and_closes) {
     test::forms_folder f;
     f.clock.set({2012, 7, 2, 10, 11, 12});
-    zam_dod_form form(f.ctx, item());
+    zam_dod_form form(f.ctx, "X", item());
     form.show();
     test::settle();
     type_quantity(form, "2,5");
@@ -131,7 +127,7 @@ TEST(zam_dod_form, quantities_typed_with_a_comma_or_a_point) {
     for (const auto& x : cases) {
         SCOPED_TRACE(x.typed);
         test::forms_folder f;
-        zam_dod_form form(f.ctx, item());
+        zam_dod_form form(f.ctx, "X", item());
         form.show();
         test::settle();
         type_quantity(form, x.typed);
@@ -146,7 +142,7 @@ TEST(zam_dod_form, quantities_typed_with_a_comma_or_a_point) {
 
 TEST(zam_dod_form, quantity_above_the_limit_is_held_at_it) {
     test::forms_folder f;
-    zam_dod_form form(f.ctx, item());
+    zam_dod_form form(f.ctx, "X", item());
     form.show();
     test::settle();
     type_quantity(form, "123456");
@@ -159,7 +155,7 @@ TEST(zam_dod_form, quantity_above_the_limit_is_held_at_it) {
 TEST(zam_dod_form, quantity_zero_adds_nothing_but_rewrites_the_workbook) {
     test::forms_folder f;
     ASSERT_FALSE(std::filesystem::exists(f.file("X")));
-    zam_dod_form form(f.ctx, item());
+    zam_dod_form form(f.ctx, "X", item());
     form.show();
     test::settle();
     type_quantity(form, "0");
@@ -177,7 +173,7 @@ TEST(zam_dod_form, the_same_product_twice_gives_two_lines) {
     } adds[] = {{"3", {2012, 7, 2, 9, 0, 1}}, {"4.25", {2012, 7, 2, 9, 5, 0}}};
     for (const auto& a : adds) {
         f.clock.set(a.at);
-        zam_dod_form form(f.ctx, item());
+        zam_dod_form form(f.ctx, "X", item());
         form.show();
         test::settle();
         type_quantity(form, a.qty);
@@ -195,7 +191,7 @@ TEST(zam_dod_form, the_same_product_twice_gives_two_lines) {
 TEST(zam_dod_form, without_the_work_table_it_stays_open_and_adds_nothing) {
     test::forms_folder f;
     f.ctx.areas.close(zm_alias);
-    zam_dod_form form(f.ctx, item());
+    zam_dod_form form(f.ctx, "X", item());
     form.show();
     test::settle();
     QTest::mouseClick(form.bt_dodaj(), Qt::LeftButton);
@@ -207,7 +203,7 @@ TEST(zam_dod_form, esc_and_rezygnacja_close_without_adding) {
     for (bool esc : {true, false}) {
         SCOPED_TRACE(esc ? "Esc" : "Rezygnacja");
         test::forms_folder f;
-        zam_dod_form form(f.ctx, item());
+        zam_dod_form form(f.ctx, "X", item());
         form.show();
         test::settle();
         if (esc)

@@ -719,25 +719,26 @@ TEST(cen_zew, koniec_pracy_closes_every_table_and_ends_the_program) {
 
 TEST(cen_zew, double_click_hands_the_shown_item_to_the_order_form) {
     screen_env env;
-    std::vector<zam_dod_args> added;
-    env.hooks.zam_dod = [&](shell::context&, QWidget*, const zam_dod_args& a) {
-        added.push_back(a);
+    std::vector<std::pair<std::string, orders::new_line>> added;
+    env.hooks.zam_dod = [&](shell::context&, QWidget*, const std::string& type,
+                            const orders::new_line& l) {
+        added.push_back({type, l});
     };
     auto w = env.open();
     const QRect r = w->grid()->visualRect(w->model()->index(1, 0));  // AB-20
     QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(added.size(), 1u);
-    const zam_dod_args& a = added[0];
-    EXPECT_EQ(a.type_letter, "X");
-    EXPECT_EQ(a.recno, 3);
+    EXPECT_EQ(added[0].first, "X");
+    const orders::new_line& a = added[0].second;
     EXPECT_EQ(a.indeks, 20);
     EXPECT_EQ(a.kod_prod, "AB-20               ");
     EXPECT_EQ(a.nazwa, "Łożysko");
     EXPECT_EQ(a.jedn_miary, "szt.");
-    EXPECT_DOUBLE_EQ(a.net, 20.5);
+    EXPECT_DOUBLE_EQ(a.cena, 20.5);
     EXPECT_DOUBLE_EQ(a.vat, 23);
-    EXPECT_DOUBLE_EQ(a.gross, 25.22);
+    EXPECT_DOUBLE_EQ(orders::gross_of(a), 25.22);
+    EXPECT_DOUBLE_EQ(a.ilosc, 1);
 }
 
 // The keyboard reaches the order as the mouse does: a search, Down into the
@@ -746,10 +747,9 @@ TEST(cen_zew, search_down_and_enter_add_the_item_by_keyboard) {
     for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(int(enter));
         screen_env env;
-        std::vector<zam_dod_args> added;
-        env.hooks.zam_dod = [&](shell::context&, QWidget*, const zam_dod_args& a) {
-            added.push_back(a);
-        };
+        std::vector<orders::new_line> added;
+        env.hooks.zam_dod = [&](shell::context&, QWidget*, const std::string&,
+                                const orders::new_line& l) { added.push_back(l); };
         auto w = env.open();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -765,7 +765,7 @@ TEST(cen_zew, search_down_and_enter_add_the_item_by_keyboard) {
                         enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(added[0].kod_prod, "B-7                 ");
-        EXPECT_DOUBLE_EQ(added[0].net, 100);
+        EXPECT_DOUBLE_EQ(added[0].cena, 100);
         EXPECT_TRUE(w->isVisible());  // Enter is not taken by a default button
     }
 }
