@@ -11,10 +11,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "D";
+constexpr std::string_view table = "CENY_DB";
 
 // The code of a line into code; raw is a buffer for the code's bytes.
 void d_code(std::string_view flag, std::string_view bytes, std::string& raw, std::string& code) {
@@ -65,6 +70,26 @@ read_outcome read_d(std::string_view data, const read_env&, item_sink& out) {
 }  // namespace
 
 extern const import_format format_d{
-    "D", "CENY_DB", "", false, "CENA_D", 20, progress_kind::count_up, read_d};
+    letters, table, "", false, "CENA_D", 20, progress_kind::count_up, read_d};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Fl.", "KOD"},
+                                        {"Oznaczenie", "KOD_PROD"},
+                                        {"Grupa", "GRUPA"},
+                                        {"Nazwa", "NAZWA"},
+                                        {"Nazwa org.", "NAZWA_BRD"},
+                                        {"Nazwa org.2", "NAZWA_ENG"},
+                                        {"Cena pop.", "CENA_OLD"},
+                                        {"Cena det.", "CENA_D"},
+                                        {"Wal.", "", column_kind::currency},
+                                        {"Waga", "WAGA"},
+                                        {"Kod mark.", "KOD_MARKET"},
+                                        {"Data akt.", "DATA_UPD"},
+                                        {"Data rej.", "DATA_REJ"}};
+
+}  // namespace
+
+extern const list_type_spec list_d{letters, table, true, grid_columns, &format_d};
 
 }  // namespace orb::pricelist

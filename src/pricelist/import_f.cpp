@@ -9,10 +9,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "F";
+constexpr std::string_view table = "CENY_FI";
 
 // The bytes of the code, and its flag.
 std::string_view f_code(std::string_view raw, std::string_view& flag) {
@@ -60,6 +65,28 @@ read_outcome read_f(std::string_view data, const read_env&, item_sink& out) {
 }  // namespace
 
 extern const import_format format_f{
-    "F", "CENY_FI", "", false, "", 15, progress_kind::count_down_grouped, read_f};
+    letters, table, "", false, "", 15, progress_kind::count_down_grouped, read_f};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Fl.", "KOD"},
+                                        {"Oznaczenie", "KOD_PROD"},
+                                        {"Nazwa", "NAZWA"},
+                                        {"Nazwa org.", "NAZWA_BRD"},
+                                        {"Cena net.", "CENA"},
+                                        {"Wal.", "", column_kind::currency},
+                                        {"Cena brt.", "CENA_BRT"},
+                                        {"VAT", "VAT"},
+                                        {"Pakow.", "PAKOW"},
+                                        {"Gr.rab.", "GRUPA_RAB"},
+                                        {"Mf.", "MAKRO_FM"},
+                                        {"Fam.", "FAMILY"},
+                                        {"Mod.", "MODEL"},
+                                        {"Data akt.", "DATA_UPD"},
+                                        {"Data rej.", "DATA_REJ"}};
+
+}  // namespace
+
+extern const list_type_spec list_f{letters, table, false, grid_columns, &format_f};
 
 }  // namespace orb::pricelist

@@ -1,8 +1,8 @@
 // One supplier price-list format of "import cennika": a small reader that
 // turns the bytes of a file into records for the merge (import_merge.h).
 // Every format is one file (import_n.cpp, import_z.cpp ...) that defines one
-// import_format and lists itself in import_formats.cpp; nothing else knows
-// the formats' columns.
+// import_format and the list type that names it (list_types.h); nothing else
+// knows the formats' columns.
 //
 // Readers work on the whole content in memory, so they can be run on any
 // bytes (tests, fuzzing): they never read outside data and never fail on

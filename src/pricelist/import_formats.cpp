@@ -1,16 +1,18 @@
-// The list of formats: the one place that names them all.
+// The formats: the readers the list types name (list_types.h), in their
+// order.
 #include "common/codepage.h"
 #include "pricelist/import_format.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
-extern const import_format format_n, format_p, format_m, format_d, format_s, format_z, format_v,
-    format_u, format_f;
-
 const std::vector<const import_format*>& import_formats() {
-    static const std::vector<const import_format*> all = {&format_n, &format_p, &format_m,
-                                                          &format_d, &format_s, &format_z,
-                                                          &format_v, &format_u, &format_f};
+    static const std::vector<const import_format*> all = [] {
+        std::vector<const import_format*> v;
+        for (const list_type& t : list_types())
+            if (t.format) v.push_back(t.format);
+        return v;
+    }();
     return all;
 }
 

@@ -7,10 +7,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "M";
+constexpr std::string_view table = "CENY_MB";
 
 constexpr size_t block = 148;
 
@@ -42,7 +47,27 @@ read_outcome read_m(std::string_view data, const read_env&, item_sink& out) {
 
 }  // namespace
 
-extern const import_format format_m{
-    "M", "CENY_MB", "", true, "CENA_D", 18, progress_kind::count_up, read_m};
+extern const import_format format_m{letters, table, "", true, "CENA_D", 18, progress_kind::count_up,
+                                    read_m};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Oznaczenie", "KOD_PROD"},
+                                        {"Nazwa", "NAZWA"},
+                                        {"Nazwa org.", "NAZWA_BRD"},
+                                        {"Fl.", "KOD"},
+                                        {"Cena zak.", "CENA_T"},
+                                        {"Cena pop.", "CENA_OLD"},
+                                        {"Cena det.", "CENA_D"},
+                                        {"Grupa", "GRUPA"},
+                                        {"Waga", "WAGA"},
+                                        {"Kod mark.", "KOD_MARKET"},
+                                        {"Pakow.1", "PAKOW_1"},
+                                        {"Pakow.2", "PAKOW_2"},
+                                        {"Fix.", "WYMUSZ"}};
+
+}  // namespace
+
+extern const list_type_spec list_m{letters, table, true, grid_columns, &format_m};
 
 }  // namespace orb::pricelist

@@ -4,10 +4,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "N";
+constexpr std::string_view table = "CENY_NS";
 
 read_outcome read_n(std::string_view data, const read_env&, item_sink& out) {
     out.total(count_lines(data));
@@ -30,6 +35,20 @@ read_outcome read_n(std::string_view data, const read_env&, item_sink& out) {
 }  // namespace
 
 extern const import_format format_n{
-    "N", "CENY_NS", "IMP_NISC", false, "", 12, progress_kind::count_down, read_n};
+    letters, table, "IMP_NISC", false, "", 12, progress_kind::count_down, read_n};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Oznaczenie", "KOD_PROD"},
+                                        {"Nazwa", "NAZWA"},
+                                        {"Zam.1", "ZAMIEN_1"},
+                                        {"Zam.2", "ZAMIEN_2"},
+                                        {"Cena", "CENA"},
+                                        {"Kategoria", "KATEGOR"},
+                                        {"VAT", "VAT"}};
+
+}  // namespace
+
+extern const list_type_spec list_n{letters, table, false, grid_columns, &format_n};
 
 }  // namespace orb::pricelist

@@ -9,10 +9,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "PC";
+constexpr std::string_view table = "CENY_PG";
 
 constexpr size_t block = 270;
 
@@ -55,7 +60,24 @@ read_outcome read_p(std::string_view data, const read_env&, item_sink& out) {
 
 }  // namespace
 
-extern const import_format format_p{"PC",  "CENY_PG", "", true, "", 10, progress_kind::count_up,
+extern const import_format format_p{letters, table, "", true, "", 10, progress_kind::count_up,
                                     read_p};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Oznaczenie", "KOD_PROD"},
+                                        {"Nazwa", "NAZWA"},
+                                        {"Nazwa org.", "NAZWA_BRD"},
+                                        {"Zamien.", "ZAMIENNIK"},
+                                        {"Cena", "CENA"},
+                                        {"Grupa", "GRUPA"},
+                                        {"Kod", "KOD"},
+                                        {"Waga", "WAGA"},
+                                        {"Rabat", "RABAT"},
+                                        {"Kod mark.", "KOD_MARKET"}};
+
+}  // namespace
+
+extern const list_type_spec list_p{letters, table, false, grid_columns, &format_p};
 
 }  // namespace orb::pricelist

@@ -6,10 +6,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "S";
+constexpr std::string_view table = "CENY_SB";
 
 // The values of one line. A quoted value runs to its closing quote (a ";"
 // inside it is text); what follows the closing quote up to the next ";"
@@ -72,6 +77,17 @@ read_outcome read_s(std::string_view data, const read_env&, item_sink& out) {
 }  // namespace
 
 extern const import_format format_s{
-    "S", "CENY_SB", "IMP_SAAB", false, "", 15, progress_kind::count_down, read_s};
+    letters, table, "IMP_SAAB", false, "", 15, progress_kind::count_down, read_s};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"},
+                                        {"Kod.dodat.", "KOD_BIS"},  {"Cena zak.", "CENA_T"},
+                                        {"Cena det.", "CENA"},      {"Grupa", "GRUPA"},
+                                        {"Pakow.", "PAKOW"}};
+
+}  // namespace
+
+extern const list_type_spec list_s{letters, table, false, grid_columns, &format_s};
 
 }  // namespace orb::pricelist

@@ -12,11 +12,16 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 #include "store/field_codec.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "U";
+constexpr std::string_view table = "CENY_SU";
 
 constexpr size_t columns = 7;
 
@@ -72,7 +77,17 @@ read_outcome read_u(std::string_view data, const read_env&, item_sink& out) {
 
 }  // namespace
 
-extern const import_format format_u{"U",    "CENY_SU", "", false, "", 15, progress_kind::count_down,
-                                    read_u, false};
+extern const import_format format_u{letters, table, "", false, "", 15, progress_kind::count_down,
+                                    read_u,  false};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"},
+                                        {"Cena zak.", "CENA_T"},    {"Cena gwar.", "CENA_G"},
+                                        {"Cena det.", "CENA"},      {"Rabat", "RABAT"}};
+
+}  // namespace
+
+extern const list_type_spec list_u{letters, table, false, grid_columns, &format_u};
 
 }  // namespace orb::pricelist

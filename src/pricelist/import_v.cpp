@@ -8,10 +8,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "V";
+constexpr std::string_view table = "CENY_VL";
 
 // The last two characters of columns from..to (four of them) as the line
 // holds them, blanks included, a short line padded with blanks.
@@ -57,6 +62,18 @@ read_outcome read_v(std::string_view data, const read_env& env, item_sink& out) 
 }  // namespace
 
 extern const import_format format_v{
-    "V", "CENY_VL", "", false, "CENA", 20, progress_kind::count_down_grouped, read_v};
+    letters, table, "", false, "CENA", 20, progress_kind::count_down_grouped, read_v};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {
+    {"Oznaczenie", "KOD_PROD"}, {"Nazwa", "NAZWA"},          {"Nazwa org.", "NAZWA_ENG"},
+    {"Grupa", "GRUPA"},         {"Grupa prd.", "GRUPA_PRD"}, {"Grupa fn.", "GRUPA_FN"},
+    {"Objęt.cm3", "OBJETOSC"},  {"Waga gram", "WAGA"},       {"Pakow.1", "PAKOW_1"},
+    {"Pakow.2", "PAKOW_2"},     {"Cena netto", "CENA"},      {"Jedn.m.", "JEDN_MIARY"}};
+
+}  // namespace
+
+extern const list_type_spec list_v{letters, table, false, grid_columns, &format_v};
 
 }  // namespace orb::pricelist

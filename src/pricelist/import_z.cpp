@@ -7,10 +7,15 @@
 #include "pricelist/import_fields.h"
 #include "pricelist/import_format.h"
 #include "pricelist/import_text.h"
+#include "pricelist/list_types.h"
 
 namespace orb::pricelist {
 
 namespace {
+
+// The list type: its letters and its table, a catalogue entry.
+constexpr std::string_view letters = "Z";
+constexpr std::string_view table = "CENY_MZ";
 
 // "YYYY.MM.DD hh:mm:ss"; anything else is an empty date-time.
 date_time price_time(std::string_view s) {
@@ -60,6 +65,24 @@ read_outcome read_z(std::string_view data, const read_env& env, item_sink& out) 
 }  // namespace
 
 extern const import_format format_z{
-    "Z", "CENY_MZ", "", false, "CENA_D", 12, progress_kind::count_down_grouped, read_z};
+    letters, table, "", false, "CENA_D", 12, progress_kind::count_down_grouped, read_z};
+
+namespace {
+
+constexpr column_spec grid_columns[] = {{"Oznaczenie", "KOD_PROD"},
+                                        {"Nazwa", "NAZWA"},
+                                        {"VAT", "VAT"},
+                                        {"Cena zak.", "CENA_T"},
+                                        {"Cena pop.", "CENA_OLD"},
+                                        {"Cena det.", "CENA_D"},
+                                        {"Wal.", "", column_kind::currency},
+                                        {"Cena z VAT", "CENA_D", column_kind::gross_cena_d},
+                                        {"Data ceny", "TIME_CEN", column_kind::date_of},
+                                        {"Data akt.", "DATA_UPD"},
+                                        {"Data rej.", "DATA_REJ"}};
+
+}  // namespace
+
+extern const list_type_spec list_z{letters, table, false, grid_columns, &format_z};
 
 }  // namespace orb::pricelist

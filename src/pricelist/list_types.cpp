@@ -11,163 +11,18 @@
 
 namespace orb::pricelist {
 
+// The list types, in the screen's order (the basic list first): each is a
+// unit of its own (list_x.cpp, and the import format's file of the others).
+extern const list_type_spec list_x, list_n, list_p, list_m, list_d, list_s, list_z, list_v, list_u,
+    list_f;
+
 namespace {
 
 constexpr int max_column_width = 40;
 
-struct column_spec {
-    const char* caption;
-    const char* field;  // "" for a currency column
-    column_kind kind = column_kind::field;
-};
-
-struct type_spec {
-    const char* letters;
-    const char* table;
-    bool priced_by_cena_d;
-    std::vector<column_spec> columns;
-};
-
-// The grid columns of every type letter, in the screen's order.
-const std::vector<type_spec>& specs() {
-    using k = column_kind;
-    static const std::vector<type_spec> s = {
-        {"X",
-         "CENY_XX",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Oznaczenie", "KOD_DOSTAW"},
-          {"VAT", "VAT"},
-          {"Grupa", "GRUPA"},
-          {"Flaga", "FLAGA"},
-          {"Typ.zm.", "TYP_ZAM"},
-          {"Cena", "CENA"},
-          {"Stan", "STAN"},
-          {"Jedn.miary", "JEDN_MIARY"},
-          {"Indeks", "INDEKS"}}},
-        {"N",
-         "CENY_NS",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Zam.1", "ZAMIEN_1"},
-          {"Zam.2", "ZAMIEN_2"},
-          {"Cena", "CENA"},
-          {"Kategoria", "KATEGOR"},
-          {"VAT", "VAT"}}},
-        {"PC",
-         "CENY_PG",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_BRD"},
-          {"Zamien.", "ZAMIENNIK"},
-          {"Cena", "CENA"},
-          {"Grupa", "GRUPA"},
-          {"Kod", "KOD"},
-          {"Waga", "WAGA"},
-          {"Rabat", "RABAT"},
-          {"Kod mark.", "KOD_MARKET"}}},
-        {"M",
-         "CENY_MB",
-         true,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_BRD"},
-          {"Fl.", "KOD"},
-          {"Cena zak.", "CENA_T"},
-          {"Cena pop.", "CENA_OLD"},
-          {"Cena det.", "CENA_D"},
-          {"Grupa", "GRUPA"},
-          {"Waga", "WAGA"},
-          {"Kod mark.", "KOD_MARKET"},
-          {"Pakow.1", "PAKOW_1"},
-          {"Pakow.2", "PAKOW_2"},
-          {"Fix.", "WYMUSZ"}}},
-        {"D",
-         "CENY_DB",
-         true,
-         {{"Fl.", "KOD"},
-          {"Oznaczenie", "KOD_PROD"},
-          {"Grupa", "GRUPA"},
-          {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_BRD"},
-          {"Nazwa org.2", "NAZWA_ENG"},
-          {"Cena pop.", "CENA_OLD"},
-          {"Cena det.", "CENA_D"},
-          {"Wal.", "", k::currency},
-          {"Waga", "WAGA"},
-          {"Kod mark.", "KOD_MARKET"},
-          {"Data akt.", "DATA_UPD"},
-          {"Data rej.", "DATA_REJ"}}},
-        {"S",
-         "CENY_SB",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Kod.dodat.", "KOD_BIS"},
-          {"Cena zak.", "CENA_T"},
-          {"Cena det.", "CENA"},
-          {"Grupa", "GRUPA"},
-          {"Pakow.", "PAKOW"}}},
-        {"Z",
-         "CENY_MZ",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"VAT", "VAT"},
-          {"Cena zak.", "CENA_T"},
-          {"Cena pop.", "CENA_OLD"},
-          {"Cena det.", "CENA_D"},
-          {"Wal.", "", k::currency},
-          {"Cena z VAT", "CENA_D", k::gross_cena_d},
-          {"Data ceny", "TIME_CEN", k::date_of},
-          {"Data akt.", "DATA_UPD"},
-          {"Data rej.", "DATA_REJ"}}},
-        {"V",
-         "CENY_VL",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_ENG"},
-          {"Grupa", "GRUPA"},
-          {"Grupa prd.", "GRUPA_PRD"},
-          {"Grupa fn.", "GRUPA_FN"},
-          {"Objęt.cm3", "OBJETOSC"},
-          {"Waga gram", "WAGA"},
-          {"Pakow.1", "PAKOW_1"},
-          {"Pakow.2", "PAKOW_2"},
-          {"Cena netto", "CENA"},
-          {"Jedn.m.", "JEDN_MIARY"}}},
-        {"U",
-         "CENY_SU",
-         false,
-         {{"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Cena zak.", "CENA_T"},
-          {"Cena gwar.", "CENA_G"},
-          {"Cena det.", "CENA"},
-          {"Rabat", "RABAT"}}},
-        {"F",
-         "CENY_FI",
-         false,
-         {{"Fl.", "KOD"},
-          {"Oznaczenie", "KOD_PROD"},
-          {"Nazwa", "NAZWA"},
-          {"Nazwa org.", "NAZWA_BRD"},
-          {"Cena net.", "CENA"},
-          {"Wal.", "", k::currency},
-          {"Cena brt.", "CENA_BRT"},
-          {"VAT", "VAT"},
-          {"Pakow.", "PAKOW"},
-          {"Gr.rab.", "GRUPA_RAB"},
-          {"Mf.", "MAKRO_FM"},
-          {"Fam.", "FAMILY"},
-          {"Mod.", "MODEL"},
-          {"Data akt.", "DATA_UPD"},
-          {"Data rej.", "DATA_REJ"}}},
-    };
+const std::vector<const list_type_spec*>& specs() {
+    static const std::vector<const list_type_spec*> s = {
+        &list_x, &list_n, &list_p, &list_m, &list_d, &list_s, &list_z, &list_v, &list_u, &list_f};
     return s;
 }
 
@@ -190,10 +45,12 @@ int shown_width(const store::field_def* f, column_kind kind) {
 
 std::vector<list_type> build() {
     std::vector<list_type> out;
-    for (const auto& s : specs()) {
+    for (const list_type_spec* sp : specs()) {
+        const list_type_spec& s = *sp;
         list_type t;
         t.letters = s.letters;
         t.table = s.table;
+        t.format = s.format;
         t.price_field = s.priced_by_cena_d ? "CENA_D" : "CENA";
         t.unit_and_vat_from_record = t.letters == "V";
         t.indeks_from_record = t.letters == "X";

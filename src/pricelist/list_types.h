@@ -1,13 +1,21 @@
 // The table types of the price-list screen, as data: for each type letter the
 // list table (opened under the alias CEN_ZEW), the grid's columns with their
-// captions and widths, the field the screen prices from and the fields the
-// record display takes from the record. Every rule that depends on the type
-// letter is read from here; nothing else switches on the letter.
+// captions and widths, the field the screen prices from, the fields the
+// record display takes from the record and the reader of the list's supplier
+// files. Every rule that depends on the type letter is read from here;
+// nothing else switches on the letter.
+//
+// Each type is one small unit, a list_type_spec that names its letters, its
+// table (an entry of the store's catalogue, store/catalogue.h), its grid
+// columns and its reader once: the basic list in list_x.cpp, every other
+// type in the file of its import format (import_n.cpp ...). A new type is a
+// new file, its table in the catalogue and a line in list_types.cpp.
 //
 // Letters compare in any case ("p" is "P"). A letter the table does not hold
 // has no type: find_list_type gives nullptr.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +49,25 @@ struct grid_column {
     int vat_pos = -1;
 };
 
+struct import_format;
+
+// A column as a type's unit names it: caption, field ("" for a currency
+// column) and what it shows.
+struct column_spec {
+    const char* caption;
+    const char* field;
+    column_kind kind = column_kind::field;
+};
+
+// A list type's unit.
+struct list_type_spec {
+    std::string_view letters;  // "PC": P and C share one table
+    std::string_view table;    // the list table, an entry of the catalogue
+    bool priced_by_cena_d;     // the screen prices from CENA_D, else CENA
+    std::span<const column_spec> columns;
+    const import_format* format;  // the reader of its supplier files; nullptr for the basic list
+};
+
 struct list_type {
     std::string letters;      // the type letters of this table ("P" and "C" share CENY_PG)
     std::string table;        // the list table, e.g. "CENY_XX"
@@ -49,6 +76,7 @@ struct list_type {
     bool indeks_from_record = false;        // the basic list: "Indeks" from the record
     bool substitute_colours = false;        // the basic list: rows yellow / light grey
     std::vector<grid_column> columns;
+    const import_format* format = nullptr;  // nullptr for the basic list
 };
 
 // Every type, in the order of the screen's table (the basic list first).

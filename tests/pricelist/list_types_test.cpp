@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pricelist/import_format.h"
 #include "store/catalogue.h"
 
 namespace orb::pricelist {
@@ -43,6 +44,26 @@ TEST(list_types, letters_choose_their_tables) {
         EXPECT_EQ(t.indeks_from_record, t.letters == "X");
         EXPECT_EQ(t.unit_and_vat_from_record, t.letters == "V");
     }
+}
+
+// Each type names its reader once: the format's letters and table are the
+// type's own, every format belongs to a type and to one only; the basic list
+// has none (the online update fills it).
+TEST(list_types, every_type_but_the_basic_list_names_its_reader) {
+    std::vector<const import_format*> named;
+    for (const auto& t : list_types()) {
+        SCOPED_TRACE(t.letters);
+        if (t.letters == "X") {
+            EXPECT_EQ(t.format, nullptr);
+            continue;
+        }
+        ASSERT_NE(t.format, nullptr);
+        EXPECT_EQ(t.format->letters, t.letters);
+        EXPECT_EQ(t.format->table, t.table);
+        for (const char l : t.letters) EXPECT_EQ(find_import_format(std::string(1, l)), t.format);
+        named.push_back(t.format);
+    }
+    EXPECT_EQ(named, import_formats());
 }
 
 TEST(list_types, every_column_shows_a_field_of_its_table) {
