@@ -25,8 +25,8 @@
 
 #include "common/error_sink.h"
 #include "common/notifier.h"
-#include "pricelist/import_cennika.h"
-#include "pricelist/import_text.h"
+#include "pricelist/import/import_cennika.h"
+#include "pricelist/import/import_text.h"
 #include "shell/context.h"
 #include "store/catalogue.h"
 #include "store/database.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "pricelist/list_switch.h"
+#include "pricelist/screen/list_switch.h"
 #include "pricelist/ui/list_grid.h"
 #include "pricelist/ui/list_model.h"
 #include "store/access.h"
@@ -41,8 +41,8 @@ constexpr int grid_rows = 40;
 // One data folder with the screen's run context and its grid model.
 struct screen {
     bench::price_run run;
-    pricelist::list_model model;
-    pricelist::list_grid grid;
+    pricelist::ui::list_model model;
+    pricelist::ui::list_grid grid;
     size_t shown = 0;
     long long painted_pixels = 0;
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "pricelist/list_switch.h"
-#include "pricelist/search.h"
+#include "pricelist/screen/list_switch.h"
+#include "pricelist/screen/search.h"
 #include "pricelist/ui/list_model.h"
 #include "store/access.h"
 #include "store/catalogue.h"
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                      run.note.last.c_str());
         return 1;
     }
-    pricelist::list_model model;
+    pricelist::ui::list_model model;
     model.bind(t, s.type, s.rate.currency, run.ctx.areas.at("ZMM"));
     bare b(store::database::container_path(dir, "CEN"));
 

@@ -23,7 +23,7 @@
 
 #include "common/error_sink.h"
 #include "formats/dbf.h"
-#include "pricelist/read_uzup.h"
+#include "pricelist/update/read_uzup.h"
 #include "shell/context.h"
 #include "shell/settings_groups.h"
 #include "store/catalogue.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pricelist/import_format.h"
-#include "pricelist/import_read_ahead.h"
+#include "pricelist/import/import_format.h"
+#include "pricelist/import/import_read_ahead.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/error_sink.h"
 #include "formats/dbf.h"
 #include "fuzz_tables.h"
-#include "pricelist/stock_apply.h"
+#include "pricelist/update/stock_apply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb;

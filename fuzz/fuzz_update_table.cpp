@@ -12,7 +12,7 @@
 #include "common/error_sink.h"
 #include "formats/dbf.h"
 #include "fuzz_tables.h"
-#include "pricelist/read_uzup.h"
+#include "pricelist/update/read_uzup.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/table.h"

@@ -13,7 +13,7 @@
 #include "common/error_sink.h"
 #include "formats/dbf.h"
 #include "fuzz_tables.h"
-#include "pricelist/read_zami.h"
+#include "pricelist/update/read_zami.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/codepage.h"
-#include "pricelist/import_format.h"
+#include "pricelist/import/import_format.h"
 
 namespace orb::fuzz {
 

@@ -6,7 +6,7 @@
 
 #include "formats/xls_read.h"
 #include "orders/current_order.h"
-#include "orders/order_folder.h"
+#include "support/order_folder.h"
 
 namespace orb::orders {
 namespace {

@@ -10,7 +10,7 @@
 #include "common/error_sink.h"
 #include "formats/xls_read.h"
 #include "formats/xls_write.h"
-#include "orders/order_folder.h"
+#include "support/order_folder.h"
 
 namespace orb::orders {
 namespace {

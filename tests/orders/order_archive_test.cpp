@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "orders/order_folder.h"
 #include "store/access.h"
+#include "support/order_folder.h"
 
 namespace orb::orders {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "common/atomic_file.h"
 #include "orders/outgoing_file.h"
-#include "orders/send_fixture.h"
 #include "orders/temp_table.h"
+#include "support/send_fixture.h"
 
 namespace orb::orders {
 namespace {

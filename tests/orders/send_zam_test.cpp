@@ -8,7 +8,7 @@
 
 #include "common/atomic_file.h"
 #include "formats/record_xml.h"
-#include "orders/send_fixture.h"
+#include "support/send_fixture.h"
 
 namespace orb::orders {
 namespace {

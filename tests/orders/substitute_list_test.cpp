@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orders/order_folder.h"
+#include "support/order_folder.h"
 
 namespace orb::orders {
 namespace {

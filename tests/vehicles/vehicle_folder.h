@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "orders/order_folder.h"
-#include "orders/send_fixture.h"
 #include "support/data_folder.h"
 #include "support/ftp_server.h"
+#include "support/order_folder.h"
+#include "support/send_fixture.h"
 #include "vehicles/sale_entry.h"
 
 namespace orb::test {

@@ -3,7 +3,7 @@
 // import shows goes to standard error. Exit 0 when the import ran, 1 when
 // it was refused or failed.
 #include "app/cli/run.h"
-#include "pricelist/import_cennika.h"
+#include "pricelist/import/import_cennika.h"
 #include "shell/startup.h"
 
 namespace orb::cli {

@@ -4,7 +4,7 @@
 // saved. Questions are answered Yes only with --yes. What the transfer
 // shows goes to standard error, the closing message included. Exit 0 when
 // every step ended without a connection or fetch failure, 1 otherwise.
-#include "pricelist/transfer.h"
+#include "pricelist/update/transfer.h"
 
 #include "app/cli/run.h"
 #include "shell/startup.h"

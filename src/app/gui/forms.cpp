@@ -24,8 +24,8 @@ orb::shell::shell_forms program_forms(int monitor_second_ms) {
         return orb::shell::ui::info_prg(ctx, parent);
     };
     f.com_line = [](context& ctx, QWidget* parent) { orb::shell::ui::com_line(ctx, parent); };
-    f.game1 = [](context& ctx, QWidget* parent) { orb::pastimes::game1(parent, *ctx.clock); };
-    f.game2 = [](context& ctx, QWidget* parent) { orb::pastimes::game2(parent, *ctx.clock); };
+    f.game1 = [](context& ctx, QWidget* parent) { orb::pastimes::ui::game1(parent, *ctx.clock); };
+    f.game2 = [](context& ctx, QWidget* parent) { orb::pastimes::ui::game2(parent, *ctx.clock); };
     // The monitor lives as long as the main window, its parent.
     f.monitor = [monitor_second_ms](context& ctx, std::function<void()> end_program,
                                     QObject* parent) {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 bio_canvas::bio_canvas(QWidget* parent) : QWidget(parent) {
     setObjectName("baza");
@@ -31,4 +31,4 @@ void bio_canvas::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

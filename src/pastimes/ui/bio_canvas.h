@@ -8,7 +8,7 @@
 
 #include "pastimes/biorhythm.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 class bio_canvas : public QWidget {
 public:
@@ -26,4 +26,4 @@ private:
     std::vector<bio_element> elements_;
 };
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

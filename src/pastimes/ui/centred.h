@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 inline void centre_on_screen(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -16,4 +16,4 @@ inline void centre_on_screen(QWidget* w) {
     w->move(frame.topLeft());
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

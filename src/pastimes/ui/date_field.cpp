@@ -4,7 +4,7 @@
 
 #include "common/dates.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 QLineEdit* make_date_field(const char* name, const date_time& value, QWidget* parent) {
     auto* f = new QLineEdit(parent);
@@ -34,4 +34,4 @@ std::optional<date_time> field_date(const QLineEdit* field) {
     return d;
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

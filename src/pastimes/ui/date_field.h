@@ -7,7 +7,7 @@
 
 #include "common/clock.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 // A new date field (object name `name`) showing `value`.
 QLineEdit* make_date_field(const char* name, const date_time& value, QWidget* parent);
@@ -20,4 +20,4 @@ std::optional<date_time> field_date(const QLineEdit* field);
 void mark_date(QLineEdit* field, bool accepted);
 bool date_marked_refused(const QLineEdit* field);
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

@@ -2,7 +2,7 @@
 
 #include "pastimes/ui/games1.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 void game1(QWidget* parent, const orb::clock_source& clock) {
     games1 form(clock, parent);
@@ -14,4 +14,4 @@ void game1(QWidget* parent) {
     game1(parent, *clock);
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

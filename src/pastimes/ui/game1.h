@@ -7,11 +7,11 @@
 
 #include "common/clock.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 // Uses the machine's clock for "today".
 void game1(QWidget* parent);
 // The same with "today" taken from the given clock.
 void game1(QWidget* parent, const orb::clock_source& clock);
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

@@ -2,7 +2,7 @@
 
 #include "pastimes/ui/games2.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 void game2(QWidget* parent, const orb::clock_source& clock) {
     games2 form(clock, parent);
@@ -14,4 +14,4 @@ void game2(QWidget* parent) {
     game2(parent, *clock);
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

@@ -9,7 +9,7 @@
 #include "pastimes/ui/centred.h"
 #include "pastimes/ui/date_field.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 namespace {
 
@@ -91,4 +91,4 @@ void games1::showEvent(QShowEvent* e) {
     centre_on_screen(this);
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

@@ -10,7 +10,7 @@
 #include "common/clock.h"
 #include "pastimes/ui/bio_canvas.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 class games1 : public QDialog {
   public:
@@ -32,4 +32,4 @@ class games1 : public QDialog {
     bio_canvas* baza_;
 };
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

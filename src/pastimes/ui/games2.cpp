@@ -11,7 +11,7 @@
 #include "pastimes/ui/centred.h"
 #include "pastimes/ui/date_field.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 namespace {
 
@@ -125,4 +125,4 @@ void games2::showEvent(QShowEvent* e) {
     centre_on_screen(this);
 }
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

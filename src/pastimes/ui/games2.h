@@ -13,7 +13,7 @@
 
 #include "common/clock.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 
 class games2 : public QDialog {
   public:
@@ -39,4 +39,4 @@ class games2 : public QDialog {
     std::array<QFrame*, 3> bars_{};
 };
 
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

@@ -34,9 +34,9 @@
 #include <functional>
 #include <string>
 
-#include "pricelist/list_switch.h"
-#include "pricelist/record_display.h"
-#include "pricelist/screen_order.h"
+#include "pricelist/screen/list_switch.h"
+#include "pricelist/screen/record_display.h"
+#include "pricelist/screen/screen_order.h"
 #include "shell/context.h"
 #include "shell/work_screens.h"
 
@@ -46,11 +46,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-namespace orb::pricelist {
-class list_model;
-}
-
 namespace orb::pricelist::ui {
+
+class list_model;
 
 struct cen_zew_hooks {
     std::function<void()> end_program;  // "Koniec pracy"

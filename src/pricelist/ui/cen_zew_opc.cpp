@@ -15,7 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
-#include "pricelist/screen_settings.h"
+#include "pricelist/screen/screen_settings.h"
 
 namespace orb::pricelist::ui {
 

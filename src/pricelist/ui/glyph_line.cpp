@@ -4,7 +4,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 
 namespace {
 
@@ -128,4 +128,4 @@ void glyph_line::paint(QPainter& p, const QRectF& rect, Qt::Alignment align, con
     p.drawGlyphRun(QPointF(left, baseline), run);
 }
 
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

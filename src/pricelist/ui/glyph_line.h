@@ -21,7 +21,7 @@
 
 class QPainter;
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 
 class glyph_line {
   public:
@@ -53,4 +53,4 @@ class glyph_line {
     QList<QPointF> positions_;
 };
 
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 
 void list_cell_painter::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -179,4 +179,4 @@ int list_grid::row_height() const {
     return fontMetrics().height() + 6;
 }
 
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

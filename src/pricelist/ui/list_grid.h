@@ -17,7 +17,7 @@
 
 #include "pricelist/ui/glyph_line.h"
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 
 class list_cell_painter : public QStyledItemDelegate {
   public:
@@ -46,4 +46,4 @@ class list_grid : public QTableView {
     list_cell_painter* painter_ = nullptr;
 };
 
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 
 list_model::list_model(QObject* parent) : list_model(options{}, parent) {}
 
@@ -176,4 +176,4 @@ void list_model::apply_fix() {
     }
 }
 
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

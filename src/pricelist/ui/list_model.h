@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "pricelist/list_types.h"
-#include "pricelist/row_window.h"
+#include "pricelist/screen/list_types.h"
+#include "pricelist/screen/row_window.h"
 #include "store/table.h"
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 
 class list_model : public QAbstractTableModel {
     Q_OBJECT
@@ -95,4 +95,4 @@ class list_model : public QAbstractTableModel {
     mutable bool fix_pending_ = false;
 };
 
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

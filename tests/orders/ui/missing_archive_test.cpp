@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "orders/current_order.h"
-#include "orders/ui/forms_fixture.h"
 #include "orders/ui/zam_akt_form.h"
 #include "orders/ui/zam_arch_form.h"
+#include "support/forms_fixture.h"
 #include "support/price_folder.h"
 
 namespace orb::orders::ui {

@@ -17,10 +17,10 @@
 
 #include "orders/forms_print.h"
 #include "orders/ui/form_text.h"
-#include "orders/ui/forms_fixture.h"
 #include "orders/ui/zam_akt_form.h"
 #include "orders/ui/zam_arch_form.h"
 #include "shell/ui/modal_driver.h"
+#include "support/forms_fixture.h"
 #include "support/temp_dir.h"
 
 namespace orb::orders::ui {

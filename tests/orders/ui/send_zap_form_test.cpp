@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "orders/send_fixture.h"
 #include "orders/ui/form_text.h"
 #include "store/access.h"
+#include "support/send_fixture.h"
 
 namespace orb::orders::ui {
 namespace {

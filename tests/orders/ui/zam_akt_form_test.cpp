@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "formats/xls_read.h"
-#include "orders/ui/forms_fixture.h"
 #include "orders/ui/order_lines_model.h"
 #include "shell/ui/modal_driver.h"
+#include "support/forms_fixture.h"
 
 namespace orb::orders::ui {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "orders/ui/archive_models.h"
-#include "orders/ui/forms_fixture.h"
 #include "shell/ui/modal_driver.h"
+#include "support/forms_fixture.h"
 
 namespace orb::orders::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "orders/ui/forms_fixture.h"
+#include "support/forms_fixture.h"
 #include "support/temp_dir.h"
 
 namespace orb::orders::ui {

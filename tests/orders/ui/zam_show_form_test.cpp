@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "orders/ui/forms_fixture.h"
 #include "orders/ui/substitutes_model.h"
+#include "support/forms_fixture.h"
 
 namespace orb::orders::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include "pastimes/ui/games2.h"
 #include "support/screenshot.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 namespace {
 
 const date_time today{2026, 12, 22, 15, 30, 0};
@@ -178,4 +178,4 @@ TEST(games1, the_entry_point_shows_the_form_modally_until_powrot) {
 }
 
 }  // namespace
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

@@ -12,7 +12,7 @@
 #include "pastimes/ui/game2.h"
 #include "support/screenshot.h"
 
-namespace orb::pastimes {
+namespace orb::pastimes::ui {
 namespace {
 
 const date_time today{2026, 12, 22, 9, 15, 0};
@@ -125,4 +125,4 @@ TEST(games2, the_entry_point_shows_the_form_modally_until_powrot) {
 }
 
 }  // namespace
-}  // namespace orb::pastimes
+}  // namespace orb::pastimes::ui

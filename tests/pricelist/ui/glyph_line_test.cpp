@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 namespace {
 
 // The bounding box of the pixels that are not white.
@@ -114,4 +114,4 @@ TEST(glyph_line, text_needing_shaping_or_another_font_takes_the_toolkit_path) {
 }
 
 }  // namespace
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

@@ -12,11 +12,11 @@
 #include <QTableView>
 #include <cstdio>
 
-#include "pricelist/search.h"
+#include "pricelist/screen/search.h"
 #include "store/access.h"
 #include "support/price_folder.h"
 
-namespace orb::pricelist {
+namespace orb::pricelist::ui {
 namespace {
 
 std::string code_of(int i) {
@@ -346,4 +346,4 @@ TEST(list_model, view_reads_only_what_it_shows) {
 }
 
 }  // namespace
-}  // namespace orb::pricelist
+}  // namespace orb::pricelist::ui

@@ -21,7 +21,6 @@
 #include "../../shell/ui/modal_driver.h"
 #include "formats/xls_read.h"
 #include "orders/current_order.h"
-#include "orders/order_folder.h"
 #include "orders/ui/zam_akt_form.h"
 #include "orders/ui/zam_arch_form.h"
 #include "orders/ui/zam_dod_form.h"
@@ -30,6 +29,7 @@
 #include "pricelist/ui/order_hooks.h"
 #include "shell/settings_groups.h"
 #include "store/access.h"
+#include "support/order_folder.h"
 
 namespace orb::pricelist::ui {
 namespace {
