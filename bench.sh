@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the benchmarks (all, or the one named: search, open, import, update,
-# startup, store, xls, rates, vehicles). Each prints, last, "NAME: ratio X (goal <= G)".
+# startup, store, xls, rates, vehicles, pg). Each prints, last, "NAME: ratio X (goal <= G)".
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
