@@ -78,14 +78,14 @@ double bare_window() {
 double program_start(const std::string& start_dir, bool splash = true) {
     auto t0 = clock_type::now();
     {
-        shell::shell_options o;
+        shell::ui::shell_options o;
         o.start_dir = start_dir;
         o.change_dir = false;
         o.splash = splash;
         o.forms.monitor = [](shell::context& ctx, std::function<void()> end, QObject* parent) {
-            new shell::stop_sys_timer(ctx, std::move(end), parent);
+            new shell::ui::stop_sys_timer(ctx, std::move(end), parent);
         };
-        shell::shell_app app(std::move(o));
+        shell::ui::shell_app app(std::move(o));
         if (!app.start()) {
             std::fprintf(stderr, "startup: the start-up refused the data folder\n");
             std::exit(1);

@@ -13,9 +13,9 @@
 
 namespace orb::gui {
 
-orb::shell::shell_forms program_forms(int monitor_second_ms) {
+orb::shell::ui::shell_forms program_forms(int monitor_second_ms) {
     using orb::shell::context;
-    orb::shell::shell_forms f;
+    orb::shell::ui::shell_forms f;
     f.get_sys_dir = [](context& ctx, QWidget* parent) {
         return orb::shell::ui::get_sys_dir(ctx, parent);
     };
@@ -29,7 +29,7 @@ orb::shell::shell_forms program_forms(int monitor_second_ms) {
     // The monitor lives as long as the main window, its parent.
     f.monitor = [monitor_second_ms](context& ctx, std::function<void()> end_program,
                                     QObject* parent) {
-        new orb::shell::stop_sys_timer(ctx, std::move(end_program), parent, monitor_second_ms);
+        new orb::shell::ui::stop_sys_timer(ctx, std::move(end_program), parent, monitor_second_ms);
     };
     return f;
 }

@@ -8,6 +8,6 @@ namespace orb::gui {
 
 // monitor_second_ms: the technical-break monitor's second (1000; shorter
 // only for the process tests' faster clock).
-orb::shell::shell_forms program_forms(int monitor_second_ms = 1000);
+orb::shell::ui::shell_forms program_forms(int monitor_second_ms = 1000);
 
 }  // namespace orb::gui

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("orb-tarif"));
     orb::shell::ui::load_toolkit_translations(app);
     const orb::gui::test_hooks hooks = orb::gui::read_test_hooks();
-    orb::shell::shell_options opts;
+    orb::shell::ui::shell_options opts;
     opts.forms = orb::gui::program_forms(1000 / hooks.time_scale);
     if (hooks.time_scale > 1) opts.clock = orb::gui::make_scaled_clock(hooks.time_scale);
     if (!hooks.keys.empty()) orb::gui::play_keys(hooks.keys);
-    return orb::shell::w_cen(std::move(opts), orb::gui::register_screens);
+    return orb::shell::ui::w_cen(std::move(opts), orb::gui::register_screens);
 }

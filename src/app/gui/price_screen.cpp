@@ -8,7 +8,7 @@
 
 namespace orb::gui {
 
-orb::shell::screen_opener price_screen_opener(orb::shell::shell_app& app) {
+orb::shell::screen_opener price_screen_opener(orb::shell::ui::shell_app& app) {
     namespace pl = orb::pricelist;
     pl::ui::cen_zew_hooks hooks;
     // "Koniec pracy": the screen has closed every table; the run ends at once.

@@ -9,7 +9,7 @@
 
 namespace orb::gui {
 
-void register_screens(orb::shell::shell_app& app) {
+void register_screens(orb::shell::ui::shell_app& app) {
     app.screens().set_opener('C', price_screen_opener(app));
     app.screens().set_opener('P', vehicle_screen_opener(app));
     app.screens().set_opener('S', service_screen_opener(app));

@@ -3,12 +3,12 @@
 // service screen.
 #pragma once
 
-namespace orb::shell {
+namespace orb::shell::ui {
 class shell_app;
 }
 
 namespace orb::gui {
 
-void register_screens(orb::shell::shell_app& app);
+void register_screens(orb::shell::ui::shell_app& app);
 
 }  // namespace orb::gui

@@ -6,7 +6,7 @@
 
 namespace orb::gui {
 
-orb::shell::screen_opener service_screen_opener(orb::shell::shell_app& app) {
+orb::shell::screen_opener service_screen_opener(orb::shell::ui::shell_app& app) {
     orb::service::ui::cen_ser_hooks hooks;
     // "Koniec pracy": the screen has closed every table; the run ends at once.
     hooks.end_program = [&app] { app.end_now(); };

@@ -5,12 +5,12 @@
 
 #include "shell/work_screens.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 class shell_app;
 }
 
 namespace orb::gui {
 
-orb::shell::screen_opener service_screen_opener(orb::shell::shell_app& app);
+orb::shell::screen_opener service_screen_opener(orb::shell::ui::shell_app& app);
 
 }  // namespace orb::gui

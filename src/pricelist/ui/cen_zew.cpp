@@ -589,7 +589,7 @@ shell::screen_opener cen_zew_opener(cen_zew_hooks hooks) {
         auto* w = new cen_zew(ctx, hooks);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        return shell::screen_handle(w, w->bt_koniec());
+        return shell::ui::screen_handle(w, w->bt_koniec());
     };
 }
 

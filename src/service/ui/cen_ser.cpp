@@ -250,7 +250,7 @@ shell::screen_opener cen_ser_opener(cen_ser_hooks hooks) {
         auto* w = new cen_ser(ctx, hooks);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        return shell::screen_handle(w, w->bt_end());
+        return shell::ui::screen_handle(w, w->bt_end());
     };
 }
 

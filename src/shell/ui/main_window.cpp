@@ -15,7 +15,7 @@
 
 #include "shell/app_version.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 namespace {
 
@@ -258,4 +258,4 @@ void main_window::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

@@ -26,7 +26,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 struct menu_actions {
     std::function<void(char)> main_cen;  // "1 - CZĘŚCI " 'C', "2 - POJAZDY" 'P', "3 - SERWIS" 'S'
@@ -85,4 +85,4 @@ class main_window : public QMainWindow {
     menu_actions actions_;
 };
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

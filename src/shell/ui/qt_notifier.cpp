@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 namespace {
 
@@ -231,4 +231,4 @@ void qt_notifier::progress(const std::string& text) {
     }
 }
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

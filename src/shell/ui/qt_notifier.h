@@ -26,7 +26,7 @@ class QStatusBar;
 class QWidget;
 class QMessageBox;
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 class qt_notifier : public notifier {
   public:
@@ -65,4 +65,4 @@ class qt_notifier : public notifier {
 // A UTF-8 text for display: "\r\n" and lone "\r" become "\n".
 QString display_text(const std::string& text);
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

@@ -18,7 +18,7 @@
 
 #include "shell/work_screens.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 inline void delete_when_formless(QWidget* screen) {
     QPointer<QWidget> w(screen);
@@ -56,4 +56,4 @@ inline open_screen screen_handle(QWidget* screen, QAbstractButton* koniec) {
     };
 }
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

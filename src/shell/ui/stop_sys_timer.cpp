@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 stop_sys_timer::stop_sys_timer(orb::shell::context& ctx, std::function<void()> end_program,
                                QObject* parent, int second_ms)
@@ -74,4 +74,4 @@ void stop_sys_timer::close_and_end(const std::optional<std::string>& title) {
     if (end_program_) end_program_();
 }
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

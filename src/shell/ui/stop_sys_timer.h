@@ -21,7 +21,7 @@
 #include "shell/context.h"
 #include "shell/stop_monitor.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 class stop_sys_timer : public QObject {
     Q_OBJECT
@@ -63,4 +63,4 @@ class stop_sys_timer : public QObject {
     bool wait_shown_ = false;
 };
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

@@ -15,7 +15,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_notifier.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 namespace {
 
@@ -214,4 +214,4 @@ int w_cen(shell_options o, const std::function<void(shell_app&)>& register_scree
     return app.exec();
 }
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

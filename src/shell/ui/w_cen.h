@@ -41,7 +41,7 @@
 
 class QWidget;
 
-namespace orb::shell {
+namespace orb::shell::ui {
 
 class main_window;
 class qt_notifier;
@@ -114,4 +114,4 @@ class shell_app {
 // start-up refused to go on, otherwise exec's).
 int w_cen(shell_options o, const std::function<void(shell_app&)>& register_screens);
 
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

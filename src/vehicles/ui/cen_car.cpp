@@ -300,7 +300,7 @@ shell::screen_opener cen_car_opener(cen_car_hooks hooks) {
         auto* w = new cen_car(ctx, hooks);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        return shell::screen_handle(w, w->bt_end());
+        return shell::ui::screen_handle(w, w->bt_end());
     };
 }
 

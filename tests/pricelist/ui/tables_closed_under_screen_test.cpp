@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 struct screen_run {
     test::temp_dir start;
     test::recording_notifier note;
-    std::unique_ptr<shell::shell_app> app;
+    std::unique_ptr<shell::ui::shell_app> app;
 
     screen_run() {
         const fs::path data = start.path() / "dane";
@@ -52,7 +52,7 @@ struct screen_run {
         s.set("sys_dir", shell::setting_value::of_text(data.string()));
         EXPECT_TRUE(s.save(start.str() + "/ORB_CEN.MEM", "sys_").ok());
 
-        shell::shell_options o;
+        shell::ui::shell_options o;
         o.start_dir = start.str();
         o.note = &note;
         o.clock = std::make_unique<fixed_clock>(date_time{2012, 7, 2, 9, 30, 0});
@@ -65,7 +65,7 @@ struct screen_run {
         o.forms.com_line = [](shell::context& c, QWidget* parent) {
             shell::ui::com_line(c, parent);
         };
-        app = std::make_unique<shell::shell_app>(std::move(o));
+        app = std::make_unique<shell::ui::shell_app>(std::move(o));
         app->screens().set_opener('C', cen_zew_opener(with_order_forms({})));
         EXPECT_TRUE(app->start());
         shell::context& ctx = app->ctx();

@@ -49,7 +49,7 @@ TEST(service_menu_road, serwis_opens_the_service_screen_once) {
     ASSERT_TRUE(p.ok());
     ASSERT_TRUE(shell::save_profile(data.string(), *p).ok());
 
-    shell::shell_options o;
+    shell::ui::shell_options o;
     o.start_dir = start.str();
     o.note = &note;
     o.clock = std::make_unique<fixed_clock>(date_time{2024, 5, 17, 9, 30, 0});
@@ -62,7 +62,7 @@ TEST(service_menu_road, serwis_opens_the_service_screen_once) {
         c.glob_naz = "Kowalski";
         return true;
     };
-    shell::shell_app app(std::move(o));
+    shell::ui::shell_app app(std::move(o));
     bool ended = false;
     cen_ser_hooks hooks;
     hooks.end_program = [&] {

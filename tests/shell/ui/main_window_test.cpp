@@ -16,7 +16,7 @@
 #include <QStatusBar>
 #include <QTest>
 
-namespace orb::shell {
+namespace orb::shell::ui {
 namespace {
 
 QString q(const char* s) {
@@ -414,4 +414,4 @@ TEST(main_window, picture_with_the_program_pad_open) {
 }
 
 }  // namespace
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

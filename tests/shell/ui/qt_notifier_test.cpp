@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace orb::shell {
+namespace orb::shell::ui {
 namespace {
 
 // Runs f on the box once it is shown (polls the event loop of exec()).
@@ -269,4 +269,4 @@ TEST(qt_notifier, status_and_progress_texts) {
 }
 
 }  // namespace
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

@@ -12,7 +12,7 @@
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 namespace {
 
 // One running copy: its own context, clock, notifier and monitor, watching a
@@ -304,4 +304,4 @@ TEST(stop_sys_timer, the_qt_timer_drives_the_checks) {
 }
 
 }  // namespace
-}  // namespace orb::shell
+}  // namespace orb::shell::ui

@@ -27,7 +27,7 @@
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
-namespace orb::shell {
+namespace orb::shell::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -362,4 +362,4 @@ TEST(w_cen, an_end_before_the_loop_keeps_it_from_running) {
 }
 
 }  // namespace
-}  // namespace orb::shell
+}  // namespace orb::shell::ui
