@@ -24,13 +24,19 @@ std::string lines_for_terminal(const std::string& text) {
 }
 }  // namespace
 
-console_notifier::console_notifier(bool yes) : console_notifier(yes, std::cerr) {}
+console_notifier::console_notifier(bool yes, bool quiet)
+    : console_notifier(yes, std::cerr, quiet) {}
 
-console_notifier::console_notifier(bool yes, std::ostream& out) : yes_(yes), out_(out) {}
+console_notifier::console_notifier(bool yes, std::ostream& out, bool quiet)
+    : yes_(yes), quiet_(quiet), out_(out) {}
 
-msg_answer console_notifier::message(const std::string& title, const std::string& text, msg_icon,
-                                     msg_buttons buttons, int) {
-    out_ << title << " | " << lines_for_terminal(text) << std::endl;
+bool console_notifier::shows(msg_icon icon) const {
+    return !quiet_ || icon == msg_icon::stop || icon == msg_icon::exclamation;
+}
+
+msg_answer console_notifier::message(const std::string& title, const std::string& text,
+                                     msg_icon icon, msg_buttons buttons, int) {
+    if (shows(icon)) out_ << title << " | " << lines_for_terminal(text) << std::endl;
     return answer_of(buttons);
 }
 
@@ -54,6 +60,7 @@ msg_answer console_notifier::message_detail(const std::string& title, const std:
                                             const msg_detail& detail, msg_icon icon,
                                             msg_buttons buttons, int timeout_ms) {
     if (detail.text.empty()) return message(title, text, icon, buttons, timeout_ms);
+    if (!shows(icon)) return answer_of(buttons);
     out_ << title << " | " << lines_for_terminal(text) << "\n"
          << (detail.source.empty() ? std::string("?") : detail.source) << " | "
          << lines_for_terminal(detail.text) << std::endl;
@@ -62,7 +69,7 @@ msg_answer console_notifier::message_detail(const std::string& title, const std:
 
 void console_notifier::wait(const std::string& text) {
     // A waiting text repeated unchanged is shown once.
-    if (text == last_wait_) return;
+    if (quiet_ || text == last_wait_) return;
     last_wait_ = text;
     out_ << text << std::endl;
 }
@@ -72,11 +79,11 @@ void console_notifier::wait_clear() {
 }
 
 void console_notifier::status(const std::string& text) {
-    if (!text.empty()) out_ << text << std::endl;
+    if (!quiet_ && !text.empty()) out_ << text << std::endl;
 }
 
 void console_notifier::progress(const std::string& text) {
-    if (!text.empty()) out_ << text << std::endl;
+    if (!quiet_ && !text.empty()) out_ << text << std::endl;
 }
 
 }  // namespace orb::shell

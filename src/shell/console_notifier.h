@@ -4,7 +4,9 @@
 // texts print as a line of their own. Questions answer without waiting:
 // with --yes the positive answer (yes, ok), otherwise no or cancel. A
 // retry/cancel box always answers cancel, since retrying without a person
-// could loop for ever. A plain OK box answers ok.
+// could loop for ever. A plain OK box answers ok. A quiet notifier (for
+// scheduled jobs) shows only failures and warnings (stop and exclamation
+// boxes) and no waiting, status or progress text; its answers are the same.
 #pragma once
 
 #include <iosfwd>
@@ -15,8 +17,8 @@ namespace orb::shell {
 
 class console_notifier : public notifier {
   public:
-    explicit console_notifier(bool yes);
-    console_notifier(bool yes, std::ostream& out);
+    explicit console_notifier(bool yes, bool quiet = false);
+    console_notifier(bool yes, std::ostream& out, bool quiet = false);
 
     msg_answer message(const std::string& title, const std::string& text, msg_icon icon,
                        msg_buttons buttons, int timeout_ms) override;
@@ -32,7 +34,11 @@ class console_notifier : public notifier {
     // The answer a box with these buttons gets without a person.
     msg_answer answer_of(msg_buttons buttons) const;
 
+    // Whether a box with this icon is shown.
+    bool shows(msg_icon icon) const;
+
     bool yes_;
+    bool quiet_;
     std::ostream& out_;
     std::string last_wait_;
 };

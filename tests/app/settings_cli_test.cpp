@@ -109,9 +109,12 @@ TEST(settings_cli, unknown_names_and_bad_usage) {
     }
 }
 
-TEST(settings_cli, the_first_start_creates_only_the_restore_or_create_files) {
+TEST(settings_cli, the_first_writing_run_creates_only_the_restore_or_create_files) {
     folders f;
+    // A reading command creates none of them.
     ASSERT_EQ(f.cli({"get", "scr_h"}).out, "60\n");
+    EXPECT_TRUE(fs::is_empty(f.data.path()));
+    ASSERT_EQ(f.cli({"set", "ces_m_2", "Syrena"}).exit_code, 0);
     for (const char* file : {"CEN_ZEW.MEM", "WALUTY.MEM", "CES.MEM"}) {
         EXPECT_TRUE(fs::exists(f.data.path() / file)) << file;
     }

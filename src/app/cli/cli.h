@@ -20,7 +20,8 @@ inline constexpr int exit_usage = 2;
 struct env {
     std::string data_dir;  // from --data; "" means: the one ORB_CEN.MEM in the current folder names
     bool yes = false;      // --yes: questions are answered yes
-    std::string start_dir; // the current folder at start
+    bool quiet = false;    // --quiet: only failures and warnings are shown
+    std::string start_dir;  // the current folder at start
 };
 
 using handler = std::function<int(const env&, const std::vector<std::string>& args)>;
@@ -37,7 +38,12 @@ struct entry {
 // Every registered command, sorted by name.
 const std::vector<entry>& commands();
 
-// Prints the usage text to standard error; returns exit_usage.
+// A usage error: prints the complaint and the synopsis of the command being
+// run (or, before one is chosen, the global synopsis and where the list of
+// commands is) to standard error; returns exit_usage.
 int usage(const std::string& complaint = "");
+
+// The program's version as --version prints it ("orb-tarif-cli 1.14").
+std::string version_text();
 
 }  // namespace orb::cli

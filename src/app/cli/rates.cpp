@@ -7,7 +7,8 @@
 // is the setting nbp_url. Every table read and stored is printed as a TSV
 // line: document name, table number, publication date, positions written.
 // Exit 0 when the download ended normally (also when nothing new was
-// published), 1 when the server could not be reached or timed out.
+// published), 1 when the server could not be reached or timed out. With
+// --quiet nothing is printed but failures and warnings.
 #include <iostream>
 
 #include "app/cli/table_access.h"
@@ -19,12 +20,17 @@ namespace {
 
 class print_view : public rates::download_view {
   public:
+    explicit print_view(bool quiet) : quiet_(quiet) {}
     void working_on(const std::string&) override {}
     void countdown(const std::string&) override {}
     void table_stored(const rates::table_read& r) override {
+        if (quiet_) return;
         print_tsv({r.name, r.number, dtoc(r.published), std::to_string(r.stored)});
         std::cout.flush();
     }
+
+  private:
+    bool quiet_;
 };
 
 int run_rates(const env& given, const std::vector<std::string>& args) {
@@ -46,8 +52,8 @@ int run_rates(const env& given, const std::vector<std::string>& args) {
     if (!t) return exit_failed;
     store::database& db = t->db();
 
-    print_view view;
-    print_tsv({"PLIK", "TABELA", "DATA", "POZYCJE"});
+    print_view view(e.quiet);
+    if (!e.quiet) print_tsv({"PLIK", "TABELA", "DATA", "POZYCJE"});
     rates::download_outcome out;
     if (from) {
         const date_time today = ctx->clock->today();

@@ -31,7 +31,7 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     auto ctx = std::make_unique<shell::context>();
     std::string start = e.start_dir.empty() ? fs::current_path().string() : e.start_dir;
     ctx->cur_dir = with_slash(start);
-    ctx->own_note = std::make_unique<shell::console_notifier>(e.yes);
+    ctx->own_note = std::make_unique<shell::console_notifier>(e.yes, e.quiet);
     ctx->note = ctx->own_note.get();
     ctx->own_clock = make_system_clock();
     ctx->clock = ctx->own_clock.get();
@@ -61,12 +61,12 @@ std::unique_ptr<shell::context> open_run(const env& e, run_options opts) {
     ctx->sys_dir = with_slash(dir.lexically_normal().string());
     const bool read_only = store::data_folder_read_only(ctx->sys_dir);
     if (read_only && !opts.reads_only) return refuse(*ctx, store::read_only_folder_text);
-    // In a read-only folder a missing settings file keeps its defaults
-    // rather than being created.
-    // A damaged or unwritable file has had its message; its group keeps its
-    // defaults.
+    // A command that only reads, and any command in a read-only folder,
+    // leaves a missing settings file missing: its group keeps its defaults
+    // rather than being created. A damaged or unwritable file has had its
+    // message; its group keeps its defaults.
     auto start_settings = [&](const shell::settings_group& g) {
-        if (!read_only) {
+        if (!read_only && !opts.reads_only) {
             shell::start_group_keeping_defaults(ctx->settings, g, ctx->cur_dir, ctx->sys_dir,
                                                 *ctx->note);
             return;

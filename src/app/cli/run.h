@@ -17,9 +17,10 @@ namespace orb::cli {
 
 struct run_options {
     bool need_profile = false;  // fail (with the profile's message) when there is none
-    // The command only reads the data folder: it runs on a read-only one
-    // (settings files are then restored, never created). Every other command
-    // is refused there with the one message that says so.
+    // The command only reads the data folder: it writes nothing into it
+    // (settings files are restored, never created) and runs on a read-only
+    // one. Every other command is refused there with the one message that
+    // says so.
     bool reads_only = false;
 };
 

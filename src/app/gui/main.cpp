@@ -1,11 +1,15 @@
-// orb-tarif: the desktop program. It reads no command-line options (Qt's own
-// pass through to QApplication); the start folder is the current folder.
+// orb-tarif: the desktop program. Its only options are --help and --version,
+// answered on standard output before any window (or display) is needed; the
+// toolkit's own options pass through to QApplication. The start folder is
+// the current folder.
 // Here the shell's start-up gets the forms of the other parts of the program
 // and the openers of the work screens. Its exit status is the run's: 0 after
 // a planned end, 1 when the start-up refused to go on or the run ended after
 // a failure (shell/ui/w_cen.h).
 #include <QApplication>
 #include <clocale>
+#include <cstring>
+#include <iostream>
 
 #include "app/gui/forms.h"
 #include "app/gui/screens.h"
@@ -13,7 +17,39 @@
 #include "shell/ui/toolkit_translations.h"
 #include "shell/ui/w_cen.h"
 
+namespace {
+
+// What --help prints; the manual page is made from it.
+constexpr const char* help_text =
+    "usage: orb-tarif [--help | --version]\n"
+    "\n"
+    "The price-list and ordering program of the supplier's dealers and workshops (Polish\n"
+    "interface). Started without arguments in the folder holding ORB_CEN.MEM, it opens\n"
+    "the data folder that file names; in a folder without one it asks for the data folder.\n"
+    "A data folder is set up with \"orb-tarif-cli setup DIR --profile SOURCE.json\".\n"
+    "\n"
+    "Options:\n"
+    "  --help\n"
+    "      print this text and end\n"
+    "  --version\n"
+    "      print the program's version and end\n"
+    "\n"
+    "Exit status: 0 after a planned end, 1 when the start-up could not go on or the run\n"
+    "ended after a failure.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << help_text;
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "orb-tarif " << ORB_VERSION << "\n";
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     // The toolkit takes the machine's locale for the C library as well; on a
     // Polish system that would make the C library write and read "2,5",
