@@ -4,6 +4,8 @@
 // check, asks for the operator login once per run and opens the screen of
 // the letter: "C" price list, "P" vehicles, "S" service.
 //
+// Without a customer profile no login is offered: a message says what is
+// missing and how to issue it (no_profile), and the program goes on.
 // A failed login shows "Błędne logowanie..." (title "Nic z tego...", 4 s)
 // unless the login form has ended the run itself (ctx.ending, its own
 // message shown), and ends the program through hooks.quit. Nothing else adds a message of
@@ -31,6 +33,7 @@ enum class main_cen_outcome {
     focused_open,     // a screen was open: its "Koniec pracy" has the focus
     version_refused,  // check_ver refused
     login_failed,     // the program is ending
+    no_profile,       // the data folder has no profile: nothing opened, no login asked
     opened,           // the screen of the letter is open
     nothing_opened,   // no screen for the letter (or it declined)
 };

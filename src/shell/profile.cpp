@@ -8,6 +8,7 @@
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "common/folder_paths.h"
 #include "shell/password_hash.h"
 
 namespace orb::shell {
@@ -147,8 +148,8 @@ class reader {
 
     bool ftp(const json& f, customer_profile& p) {
         if (!f.is_object()) return bad("ftp", "obiekt oczekiwany");
-        std::set<std::string> keys = {
-            "host", "port", "folder", "user", "tls", "connect_timeout", "stall_timeout"};
+        std::set<std::string> keys = {"host", "port",    "folder",          "user",
+                                      "tls",  "ca_file", "connect_timeout", "stall_timeout"};
         if (source_) keys.insert("password");
         if (!only_keys(f, keys, "ftp.")) return false;
         if (!text(f, "host", p.glob_host, profile_line_width, false, "ftp.")) return false;
@@ -165,6 +166,7 @@ class reader {
             if (!f["tls"].is_boolean()) return bad("ftp.tls", "true albo false oczekiwane");
             p.ftp_tls = f["tls"].get<bool>();
         }
+        if (!text(f, "ca_file", p.ftp_ca_file, 4096, false, "ftp.")) return false;
         if (!number(f, "connect_timeout", p.ftp_connect_timeout, 1, 600, "ftp.")) return false;
         if (!number(f, "stall_timeout", p.ftp_stall_timeout, 1, 3600, "ftp.")) return false;
         return true;
@@ -247,6 +249,7 @@ status save_profile(const std::string& data_dir, const customer_profile& p) {
                   {"folder", p.glob_fol},
                   {"user", p.glob_usr},
                   {"tls", p.ftp_tls},
+                  {"ca_file", path_in_folder(data_dir, p.ftp_ca_file)},
                   {"connect_timeout", p.ftp_connect_timeout},
                   {"stall_timeout", p.ftp_stall_timeout}};
     json ops = json::array();
@@ -296,6 +299,7 @@ result<customer_profile> load_profile(const std::string& data_dir) {
         return status::failure("Plik hasła FTP " + secret_path + " jest uszkodzony.");
     }
     p.glob_pwd = secret["password"].get<std::string>();
+    p.ftp_ca_file = path_from_folder(data_dir, p.ftp_ca_file);
     build_caption_lines(p);
     return p;
 }
@@ -321,6 +325,7 @@ std::string profile_show_text(const customer_profile& p) {
     s += "ftp_user: " + p.glob_usr + "\n";
     s += "ftp_password: " + set(!p.glob_pwd.empty()) + "\n";
     s += std::string("ftp_tls: ") + (p.ftp_tls ? "true" : "false") + "\n";
+    if (!p.ftp_ca_file.empty()) s += "ftp_ca_file: " + p.ftp_ca_file + "\n";
     s += "ftp_connect_timeout: " + std::to_string(p.ftp_connect_timeout) + "\n";
     s += "ftp_stall_timeout: " + std::to_string(p.ftp_stall_timeout) + "\n";
     for (size_t i = 0; i < p.tbh.size(); ++i) {

@@ -48,10 +48,15 @@ struct customer_profile {
 
     std::string glob_host;  // FTP server host
     int ftp_port = 21;
-    std::string glob_fol;          // folder on the server, "" or ending in "/"
-    std::string glob_usr;          // FTP user
-    std::string glob_pwd;          // FTP password (from profile_ftp.json)
-    bool ftp_tls = false;          // explicit TLS
+    std::string glob_fol;  // folder on the server, "" or ending in "/"
+    std::string glob_usr;  // FTP user
+    std::string glob_pwd;  // FTP password (from profile_ftp.json)
+    bool ftp_tls = false;  // explicit TLS
+    // A CA bundle or the server's own certificate that TLS verifies the
+    // server against instead of the system's ("" = the system's). In memory
+    // a full path; profile.json keeps it relative to the data folder when it
+    // lies inside it, so a moved or restored folder still finds it.
+    std::string ftp_ca_file;
     int ftp_connect_timeout = 15;  // seconds
     int ftp_stall_timeout = 30;    // seconds without data before a transfer is given up
 
@@ -68,7 +73,8 @@ void build_caption_lines(customer_profile& p);
 // profile, hashing operator and command passwords. Refuses, with a message
 // naming the field: invalid JSON, a customer number of 0 or out of range,
 // a text wider than its field, more than 5 operators or 3/4 lines, a port
-// or time-out out of range, a folder not ending in "/".
+// or time-out out of range, a folder not ending in "/". ftp.ca_file is kept
+// as written (the caller resolves a relative one).
 result<customer_profile> profile_from_source(std::string_view json_text);
 
 // Reads the text of a stored profile.json (hashes only, no FTP password) and
@@ -77,10 +83,12 @@ result<customer_profile> profile_from_source(std::string_view json_text);
 result<customer_profile> profile_from_stored(std::string_view json_text);
 
 // Writes profile.json and profile_ftp.json (0600) into data_dir (with or
-// without a trailing "/"), each atomically.
+// without a trailing "/"), each atomically. A CA file inside data_dir is
+// written relative to it.
 status save_profile(const std::string& data_dir, const customer_profile& p);
 
-// Loads the profile of data_dir and builds the caption lines. A missing or
+// Loads the profile of data_dir and builds the caption lines; a relative CA
+// file is taken from data_dir. A missing or
 // damaged file, or a customer number of 0 or out of range, gives one clear
 // message naming the file.
 result<customer_profile> load_profile(const std::string& data_dir);

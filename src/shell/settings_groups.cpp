@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/codepage.h"
+#include "common/folder_paths.h"
 
 namespace orb::shell {
 
@@ -122,12 +123,76 @@ std::string group_path(const settings_group& g, const std::string& start_dir,
     return dir + g.file;
 }
 
+namespace {
+
+// The variables that name folders: the data folder (relative to the start
+// folder, whose ORB_CEN.MEM holds it) and the lists' source folders
+// (relative to the data folder). Their files keep them relative where they
+// point inside that folder; in memory they are full paths.
+bool is_folder_variable(std::string_view name) {
+    return name == "sys_dir" ||
+           (name.size() == 8 && name.substr(0, 7) == "cen_src" && name[7] >= '1' && name[7] <= '4');
+}
+
+const std::string& base_folder(const settings_group& g, const std::string& start_dir,
+                               const std::string& data_dir) {
+    return g.in_start_folder ? start_dir : data_dir;
+}
+
+std::string absolute_folder(const std::string& dir) {
+    if (dir.empty() || dir.front() == '/') return dir;
+    std::error_code ec;
+    return std::filesystem::absolute(dir, ec).string();
+}
+
+// Writes the group with its folder variables made relative to its folder.
+status save_group(const settings_store& s, const settings_group& g, const std::string& start_dir,
+                  const std::string& data_dir) {
+    const std::string path = group_path(g, start_dir, data_dir);
+    const std::string base = absolute_folder(base_folder(g, start_dir, data_dir));
+    settings_store stored;
+    bool changed = false;
+    for (const auto& name : s.names(g.prefix)) {
+        const setting_value* v = s.find(name);
+        if (is_folder_variable(name) && v->type == setting_type::text && !base.empty()) {
+            stored.set(name, setting_value::of_text(path_in_folder(base, v->text)));
+            changed = true;
+        }
+    }
+    if (!changed) return s.save(path, g.prefix, g.also);
+    for (std::string_view prefix : {std::string_view(g.prefix), std::string_view(g.also)}) {
+        if (prefix.empty()) continue;
+        for (const auto& name : s.names(prefix))
+            if (!stored.has(name)) stored.set(name, *s.find(name));
+    }
+    return stored.save(path, g.prefix, g.also);
+}
+
+// After a restore: relative folder variables taken from the group's folder.
+void resolve_folders(settings_store& s, const settings_group& g, const std::string& start_dir,
+                     const std::string& data_dir) {
+    const std::string base = absolute_folder(base_folder(g, start_dir, data_dir));
+    if (base.empty()) return;
+    for (const auto& name : s.names(g.prefix)) {
+        if (!is_folder_variable(name)) continue;
+        const setting_value* v = s.find(name);
+        if (v->type != setting_type::text) continue;
+        const size_t first = v->text.find_first_not_of(' ');
+        if (first == std::string::npos || v->text[first] == '/') continue;
+        std::string full = path_from_folder(base, v->text);
+        if (full != v->text) s.set(name, setting_value::of_text(full));
+    }
+}
+
+}  // namespace
+
 status restore_group(settings_store& s, const settings_group& g, const std::string& start_dir,
                      const std::string& data_dir, notifier& note) {
     std::string path = group_path(g, start_dir, data_dir);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return status::success();
     status st = s.restore(path);
+    if (st) resolve_folders(s, g, start_dir, data_dir);
     if (!st) {
         // What the variables held stays; the file is left for a later save.
         note.message(
@@ -146,7 +211,7 @@ status start_group(settings_store& s, const settings_group& g, const std::string
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return restore_group(s, g, start_dir, data_dir, note);
     if (g.start == group_start::restore_or_create) {
-        status st = s.save(path, g.prefix, g.also);
+        status st = save_group(s, g, start_dir, data_dir);
         if (!st) {
             note.message("Nic z tego...",
                          "Nie można zapisać pliku ustawień " + path + ": " + st.message(),
@@ -167,7 +232,7 @@ status save_group_of(const settings_store& s, std::string_view name, const std::
                      const std::string& data_dir) {
     const settings_group* g = group_of(name);
     if (!g) return status::failure("żaden plik ustawień nie zawiera \"" + std::string(name) + "\"");
-    return s.save(group_path(*g, start_dir, data_dir), g->prefix, g->also);
+    return save_group(s, *g, start_dir, data_dir);
 }
 
 result<setting_value> value_for(std::string_view name, std::string_view text) {

@@ -11,6 +11,7 @@
 
 #include "common/paths.h"
 #include "shell/app_version.h"
+#include "shell/profile_issue.h"
 #include "shell/settings_groups.h"
 #include "store/database.h"
 
@@ -186,6 +187,9 @@ startup_report prepare_run(context& ctx, const std::string& start_dir, const sta
         } else {
             refuse(ctx, p.message());
         }
+    } else {
+        ctx.note->message("Brak profilu klienta", no_profile_text(ctx.sys_dir),
+                          msg_icon::exclamation, msg_buttons::ok, 0);
     }
 
     start_settings(ctx, "AKT_UZUP.MEM", ctx.sys_dir);

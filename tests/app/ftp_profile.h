@@ -24,7 +24,7 @@ inline std::string ftp_profile_source(int port, const std::string& folder,
            std::to_string(port) + R"(, "folder": ")" + folder + R"(", "user": ")" +
            ftp_server::user + R"(", "password": ")" + password +
            R"(", "tls": false, "connect_timeout": 3, "stall_timeout": 3},
- "operators": [], "command_password": ""})";
+ "operators": [{"code": "AB", "password": "XYZ123"}], "command_password": ""})";
 }
 
 struct profiled_folders {

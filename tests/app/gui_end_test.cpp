@@ -78,7 +78,9 @@ TEST(gui_end, every_road_of_the_menu_and_the_forms_ends_the_process) {
         {"zmień of the information form", "@main Alt+N Alt+I ?... Tab Space ?Parametry Escape", 0,
          [](const fs::path& d) {
              // Cancelled: ORB_CEN.MEM still names this folder.
-             EXPECT_NE(temp_dir::read(d / "ORB_CEN.MEM").find(d.string()), std::string::npos);
+             const cli_result got = run_cli_in(d.string(), {"get", "sys_dir"});
+             EXPECT_EQ(fs::path(got.out.substr(0, got.out.find('\n'))).lexically_normal(),
+                       (d / "").lexically_normal());
          }},
         {"the error handler's end after a failed command",
          // The general message: Cancel (Escape) ends the program.

@@ -116,6 +116,7 @@ struct login_env : run_env {
     int quits = 0;
     main_cen_hooks hooks;
     login_env() {
+        ctx.profile_loaded = true;
         hooks.ask_pas = [this](context& c) {
             ++logins;
             if (login_ok) c.glob_log = "AB";
@@ -159,6 +160,22 @@ TEST(main_cen, a_failed_login_says_so_and_ends_the_program) {
     EXPECT_EQ(env.note.messages()[0].title, "Nic z tego...");
     EXPECT_EQ(env.note.messages()[0].text, "Błędne logowanie...");
     EXPECT_EQ(env.note.messages()[0].timeout_ms, 4000);
+}
+
+TEST(main_cen, without_a_profile_no_login_is_offered_and_the_message_says_how_to_issue_one) {
+    login_env env;
+    env.ctx.profile_loaded = false;
+    EXPECT_EQ(env.choose("C"), main_cen_outcome::no_profile);
+    EXPECT_EQ(env.logins, 0);
+    EXPECT_EQ(env.quits, 0) << "the program goes on";
+    EXPECT_EQ(env.screens.opened, "");
+    ASSERT_EQ(env.note.messages().size(), 1u);
+    EXPECT_EQ(env.note.messages()[0].title, "Brak profilu klienta");
+    const std::string text = env.note.messages()[0].text;
+    EXPECT_NE(text.find("orb-tarif-cli --data " + env.ctx.sys_dir + " profile issue"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("setup"), std::string::npos) << text;
 }
 
 TEST(main_cen, a_login_form_that_ended_the_run_is_not_repeated) {

@@ -210,5 +210,47 @@ TEST(settings_groups, value_for_converts_to_the_variables_type_and_checks_width)
     }
 }
 
+TEST(settings_groups, folders_inside_their_folder_are_kept_relative_so_a_copied_folder_works) {
+    folders f;
+    settings_store s;
+    test::recording_notifier note;
+    start_all(s, f.start.str(), f.data.str(), note);
+    const std::string inside = f.data.str() + "/cenniki/", outside = f.start.str() + "/listy/";
+    s.set("cen_src1", setting_value::of_text(inside));
+    s.set("cen_src2", setting_value::of_text(outside));
+    s.set("cen_plk1",
+          setting_value::of_text(f.data.str() + "/x.txt"));  // a file name, not a folder
+    ASSERT_TRUE(save_group_of(s, "cen_src1", f.start.str(), f.data.str()).ok());
+    // The data folder naming itself.
+    s.set("sys_dir", setting_value::of_text(f.data.str() + "/"));
+    ASSERT_TRUE(save_group_of(s, "sys_dir", f.data.str(), f.data.str()).ok());
+
+    settings_store raw;
+    ASSERT_TRUE(raw.restore((f.data.path() / "CEN_ZEW.MEM").string()).ok());
+    EXPECT_EQ(raw.text("cen_src1"), "cenniki/");
+    EXPECT_EQ(raw.text("cen_src2"), outside);
+    EXPECT_EQ(raw.text("cen_plk1"), f.data.str() + "/x.txt");
+    ASSERT_TRUE(raw.restore((f.data.path() / "ORB_CEN.MEM").string()).ok());
+    EXPECT_EQ(raw.text("sys_dir"), "./");
+
+    // The whole folder copied elsewhere reads its own sub-folder and itself.
+    test::temp_dir moved;
+    fs::copy(f.data.path(), moved.path(), fs::copy_options::recursive);
+    settings_store t;
+    start_all(t, moved.str(), moved.str(), note);
+    EXPECT_EQ(t.text("cen_src1"), moved.str() + "/cenniki/");
+    EXPECT_EQ(t.text("cen_src2"), outside);
+    EXPECT_EQ(t.text("sys_dir"), moved.str() + "/");
+    EXPECT_TRUE(note.messages().empty());
+
+    // A file written before, with a full path inside the folder, reads as written.
+    settings_store old;
+    old.set("cen_src3", setting_value::of_text(f.data.str() + "/stare/"));
+    ASSERT_TRUE(old.save((moved.path() / "CEN_ZEW.MEM").string(), "cen_").ok());
+    settings_store u;
+    start_all(u, moved.str(), moved.str(), note);
+    EXPECT_EQ(u.text("cen_src3"), f.data.str() + "/stare/");
+}
+
 }  // namespace
 }  // namespace orb::shell

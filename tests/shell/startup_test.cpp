@@ -133,10 +133,13 @@ TEST(startup, first_start_in_an_empty_folder) {
         EXPECT_FALSE(fs::exists(data / f)) << f;
     EXPECT_TRUE(fs::exists(env.start.path() / "ORB_CEN.MEM"));
 
-    // The only message: the container has to be built first.
-    ASSERT_EQ(env.note.messages().size(), 1u) << env.note.message_texts()[0];
-    EXPECT_EQ(env.note.messages()[0].title, "System wymaga weryfikacji");
-    EXPECT_EQ(env.note.messages()[0].text, "Zacznij od opcji 'weryfikacja struktur'...");
+    // Two messages: no profile yet (and how to issue one), and the container
+    // has to be built first.
+    ASSERT_EQ(env.note.messages().size(), 2u) << env.note.message_texts()[0];
+    EXPECT_EQ(env.note.messages()[0].title, "Brak profilu klienta");
+    EXPECT_NE(env.note.messages()[0].text.find("profile issue"), std::string::npos);
+    EXPECT_EQ(env.note.messages()[1].title, "System wymaga weryfikacji");
+    EXPECT_EQ(env.note.messages()[1].text, "Zacznij od opcji 'weryfikacja struktur'...");
 
     EXPECT_EQ(rep.title, "CENNIK DOSTAWCY (Dravel-ORB_TARIF v.1.14) ");
     EXPECT_EQ(rep.geometry, (window_geometry{100, 20, 50, 750}));
@@ -199,7 +202,7 @@ TEST(startup, a_damaged_orb_cen_mem_is_reported_and_the_form_asked) {
     EXPECT_EQ(env.asked, 1);
     EXPECT_EQ(env.ctx.sys_dir, env.start.str() + "/inne/");
     auto texts = env.note.message_texts();
-    ASSERT_EQ(texts.size(), 2u);  // the damaged file, then the verification message
+    ASSERT_EQ(texts.size(), 3u);  // the damaged file, no profile, the verification message
     EXPECT_NE(texts[0].find("ORB_CEN.MEM"), std::string::npos) << texts[0];
 }
 

@@ -4,8 +4,8 @@
 // lists 1 to 4 set up on generated sample files of four formats. ORB_CEN.MEM
 // in DIR names DIR itself, so the program started there opens the demo.
 //
-// A folder that already holds a data folder (ORB_CEN.MEM, CEN.db, or the
-// CEN.DBC of an older one) is refused with exit 1 and left untouched. When a
+// A folder that already holds a data folder (ORB_CEN.MEM, CEN.db, the
+// CEN.DBC of an older one, or a profile) is refused with exit 1 and left untouched. When a
 // step fails, what the command created is removed again and what was in the
 // folder before stays as it was.
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "app/cli/cli.h"
 #include "app/cli/demo_setup.h"
 #include "app/cli/demo_vehicles.h"
+#include "app/cli/new_folder.h"
 #include "app/cli/run.h"
 #include "common/codepage.h"
 #include "shell/check_sys.h"
@@ -28,38 +29,6 @@ namespace fs = std::filesystem;
 int refuse(notifier& note, const std::string& text) {
     note.message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
     return exit_failed;
-}
-
-// The name of the first entry that marks a data folder, "" when none.
-std::string data_folder_mark(const fs::path& dir) {
-    static const std::set<std::string> marks = {"ORB_CEN.MEM", "CEN.DB", "CEN.DBC"};
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (marks.count(upper(name))) return name;
-    }
-    return "";
-}
-
-std::set<std::string> entries_of(const fs::path& dir) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        names.insert(it->path().filename().string());
-    return names;
-}
-
-// Removes what the command created: the folder itself when it made it, else
-// the entries that were not there before.
-void undo(const fs::path& dir, bool existed, const std::set<std::string>& before) {
-    std::error_code ec;
-    if (!existed) {
-        fs::remove_all(dir, ec);
-        return;
-    }
-    for (const auto& name : entries_of(dir)) {
-        if (!before.count(name)) fs::remove_all(dir / name, ec);
-    }
 }
 
 bool build(const env& e, const fs::path& dir) {
@@ -110,7 +79,7 @@ int run_demo(const env& e, const std::vector<std::string>& args) {
     }
 
     if (build(e, dir)) return exit_ok;
-    undo(dir, existed, before);
+    undo_new_folder(dir, existed, before);
     return refuse(note, "Folder demonstracyjny " + dir.string() +
                             " nie powstał; usunięto to, co zdążyło w nim powstać.");
 }

@@ -1,12 +1,18 @@
 // profile issue SOURCE.json: writes the data folder's customer profile from
 // the supplier's source file (passwords hashed, the FTP password kept apart,
-// readable by its owner only). profile show: the profile without passwords.
+// readable by its owner only). A source without an FTP server or without an
+// operator with a password is refused; a profile of another customer is
+// replaced only with --yes, kept as a dated copy (shell/profile_issue.h).
+// A relative ftp.ca_file is taken from the current folder.
+// profile show: the profile without passwords.
 #include "shell/profile.h"
 
+#include <filesystem>
 #include <iostream>
 
+#include "app/cli/profile_source.h"
 #include "app/cli/run.h"
-#include "common/atomic_file.h"
+#include "shell/profile_issue.h"
 
 namespace orb::cli {
 
@@ -20,15 +26,13 @@ int refuse(shell::context& ctx, const std::string& text) {
 int issue(const env& e, const std::string& source) {
     auto ctx = open_run(e);
     if (!ctx) return exit_failed;
-    auto bytes = read_file(source);
-    if (!bytes) return refuse(*ctx, bytes.message());
-    auto p = shell::profile_from_source(*bytes);
+    auto p = read_profile_source(source, ctx->cur_dir);
     if (!p) return refuse(*ctx, p.message());
-    status st = shell::save_profile(ctx->sys_dir, *p);
-    if (!st) return refuse(*ctx, st.message());
-    ctx->note->message("Gotowe...",
-                       "Profil klienta " + ctx->sys_dir + shell::profile_file + " zapisany.",
-                       msg_icon::information, msg_buttons::ok, 4000);
+    auto done = shell::issue_profile(ctx->sys_dir, *p, e.yes, ctx->clock->now());
+    if (!done) return refuse(*ctx, done.message());
+    std::string text = "Profil klienta " + ctx->sys_dir + shell::profile_file + " zapisany.";
+    if (!done->kept_copy.empty()) text += " Poprzedni zachowany jako " + done->kept_copy + ".";
+    ctx->note->message("Gotowe...", text, msg_icon::information, msg_buttons::ok, 4000);
     return ctx->ending ? exit_failed : exit_ok;
 }
 
@@ -46,7 +50,8 @@ int run_profile(const env& e, const std::vector<std::string>& args) {
 }
 
 const command reg{"profile", "profile issue SOURCE.json | profile show",
-                  "write the customer profile from a source file, or show it without passwords",
+                  "write the customer profile from a source file (one of another customer is "
+                  "replaced only with --yes, kept as a dated copy), or show it without passwords",
                   run_profile};
 
 }  // namespace
