@@ -22,6 +22,7 @@
 #include "pricelist/ui/cen_zew.h"
 #include "pricelist/ui/order_hooks.h"
 #include "shell/check_sys.h"
+#include "shell/profile.h"
 #include "shell/settings_groups.h"
 #include "shell/ui/command_line_window.h"
 #include "shell/ui/main_window.h"
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 
 // The desktop program's shell over a verified data folder whose basic list
 // holds forty items, with the real price-list screen and its order forms,
-// the real command line, and a login that always succeeds.
+// the real command line, a profile and a login that always succeeds.
 struct screen_run {
     test::temp_dir start;
     test::recording_notifier note;
@@ -51,6 +52,10 @@ struct screen_run {
         shell::settings_store s;
         s.set("sys_dir", shell::setting_value::of_text(data.string()));
         EXPECT_TRUE(s.save(start.str() + "/ORB_CEN.MEM", "sys_").ok());
+        // A customer profile: without one the menu offers no login.
+        shell::customer_profile profile;
+        profile.glob_user_nr = 1;
+        EXPECT_TRUE(shell::save_profile(data.string(), profile).ok());
 
         shell::ui::shell_options o;
         o.start_dir = start.str();

@@ -42,7 +42,8 @@ TEST(sys_dir_form, first_start_proposes_dane_and_saves_into_the_start_folder) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, start.str() + "/dane");
     EXPECT_EQ(ctx.settings.text("sys_dir"), start.str() + "/dane");
-    EXPECT_EQ(saved_sys_dir(start.path()), start.str() + "/dane");
+    // Inside the start folder: kept relative to it, so both may move together.
+    EXPECT_EQ(saved_sys_dir(start.path()), "dane");
     EXPECT_TRUE(note.calls.empty());
 }
 

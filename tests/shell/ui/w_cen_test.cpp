@@ -99,8 +99,9 @@ TEST(w_cen, first_start_in_an_empty_folder_asks_for_the_data_folder) {
     for (const char* sub : {"import", "ask_ans", "temp"}) EXPECT_TRUE(fs::is_directory(data / sub));
     for (const char* f : {"CEN_ZEW.MEM", "WALUTY.MEM", "CES.MEM"})
         EXPECT_TRUE(fs::exists(data / f));
-    ASSERT_EQ(env.note.messages().size(), 1u);
-    EXPECT_EQ(env.note.messages()[0].title, "System wymaga weryfikacji");
+    ASSERT_EQ(env.note.messages().size(), 2u);
+    EXPECT_EQ(env.note.messages()[0].title, "Brak profilu klienta");
+    EXPECT_EQ(env.note.messages()[1].title, "System wymaga weryfikacji");
 
     main_window* w = app.window();
     EXPECT_TRUE(w->isVisible());
