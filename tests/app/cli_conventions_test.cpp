@@ -154,7 +154,7 @@ TEST(cli_conventions, reading_commands_write_nothing_into_the_data_folder) {
     const std::vector<std::vector<std::string>> reads = {
         {"get", "cen_naz1"}, {"tables"},
         {"list", "TAB_KUR"}, {"sql", "SELECT count(*) FROM TAB_KUR"},
-        {"profile", "show"},
+        {"profile", "show"}, {"verify", "--check"},
     };
     for (const auto& args : reads) {
         SCOPED_TRACE(args[0]);
@@ -165,6 +165,34 @@ TEST(cli_conventions, reading_commands_write_nothing_into_the_data_folder) {
         EXPECT_EQ(snapshot(data.path()), before);
         EXPECT_TRUE(fs::is_empty(start.path()));
     }
+}
+
+TEST(cli_conventions, verify_check_names_what_differs_from_the_catalogue_and_changes_nothing) {
+    temp_dir start, data;
+    auto cli = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data", data.str()});
+        return run_cli_in(start.str(), args);
+    };
+    auto none = cli({"verify", "--check"});
+    EXPECT_EQ(none.exit_code, 1) << "no container yet";
+    EXPECT_FALSE(fs::exists(data.path() / "CEN.db"));
+    ASSERT_EQ(cli({"verify"}).exit_code, 0);
+    auto sound = cli({"verify", "--check"});
+    EXPECT_EQ(sound.exit_code, 0) << sound.out << sound.err;
+    EXPECT_EQ(sound.out, "");
+    // A tag lost and a field stored with another width.
+    auto lost = cli({"sql", "DELETE FROM _orb_tags WHERE tbl = 'TAB_KUR' AND pos = 1"});
+    ASSERT_EQ(lost.exit_code, 0) << lost.err;
+    ASSERT_EQ(cli({"sql", "UPDATE _orb_fields SET width = 99 WHERE tbl = 'ZRODLA' AND pos = 2"})
+                  .exit_code,
+              0);
+    const auto before = snapshot(data.path());
+    auto bad = cli({"verify", "--check"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.out.find("TAB_KUR\tbrak indeksu tab_kur1"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("ZRODLA\tpole OPIS,C,99,0 zamiast OPIS,C,60,0"), std::string::npos)
+        << bad.out;
+    EXPECT_EQ(snapshot(data.path()), before);
 }
 
 }  // namespace
