@@ -1,6 +1,6 @@
 // How the transfer steps reach the supplier's FTP server: the connection
 // settings taken from the customer profile of the run (server, port, user,
-// password, TLS, time-outs; the transfer log in the data folder), the shared
+// password, TLS and its CA file, time-outs; the transfer log in the data folder), the shared
 // folder glob_fol and the customer's own folder in it (glob_fol + the
 // customer number as six digits + "/").
 #pragma once
@@ -22,6 +22,7 @@ inline transfer::ftp_config supplier_ftp(const shell::context& ctx) {
     c.user = p.glob_usr;
     c.password = p.glob_pwd;
     c.tls = p.ftp_tls;
+    c.ca_file = p.ftp_ca_file;
     c.connect_timeout_s = p.ftp_connect_timeout;
     c.stall_timeout_s = p.ftp_stall_timeout;
     c.data_dir = ctx.sys_dir;

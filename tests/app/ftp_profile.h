@@ -1,5 +1,5 @@
 // The profile source the CLI tests issue for the test FTP server: customer
-// 123 with its address lines, no operators and no command password; the
+// 123 with its address lines, one operator and no command password; the
 // server's port, folder and password as given. profiled_folders: a start
 // folder and a data folder with that profile issued (and, when asked, the
 // container made by verify), to run commands in.

@@ -21,6 +21,7 @@ TEST(ftp_cause, names_each_kind_of_failure) {
         {CURLE_OPERATION_TIMEDOUT, 0, "nie odpowiedział w wyznaczonym czasie"},
         {CURLE_USE_SSL_FAILED, 534, "szyfrowanego połączenia (TLS)"},
         {CURLE_PEER_FAILED_VERIFICATION, 0, "certyfikat serwera ftp.example.com nie jest zaufany"},
+        {CURLE_SSL_CACERT_BADFILE, 0, "ftp.ca_file"},
         {CURLE_RECV_ERROR, 0, "zostało przerwane"},
         {CURLE_REMOTE_FILE_NOT_FOUND, 550, "nie ma takiego pliku"},
         {CURLE_QUOTE_ERROR, 550, "odrzucił polecenie (odpowiedź serwera 550)"},
