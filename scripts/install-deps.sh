@@ -2,7 +2,15 @@
 # Installs the Debian packages the project needs to build, test and run.
 # Idempotent: does nothing when every package is present, and runs
 # apt-get update only when something has to be installed.
+#   scripts/install-deps.sh             everything: build, tests, benchmarks, fuzzing, packaging
+#   scripts/install-deps.sh --runtime   only what running the two programs needs (the
+#                                       libraries the package orb-tarif depends on)
 set -euo pipefail
+
+runtime=(
+  libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
+  libsqlite3-0 libcurl4 libpugixml1v5 libpq5
+)
 
 packages=(
   build-essential cmake pkg-config git
@@ -16,7 +24,14 @@ packages=(
   libxml2-utils
   xvfb xauth
   clang libclang-rt-14-dev clang-format
+  desktop-file-utils appstream
 )
+
+case "${1:-}" in
+  "") ;;
+  --runtime) packages=("${runtime[@]}") ;;
+  *) echo "usage: install-deps.sh [--runtime]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
