@@ -23,7 +23,8 @@ TEST(service_gui, serwis_opens_the_screen_and_an_inspection_reaches_the_server) 
     temp_dir dir;
     const std::string d = dir.str();
     std::string source = ftp_profile_source(srv.port(), "/kat/");
-    source.replace(source.find("\"operators\": []"), 15,
+    const std::string operators = R"("operators": [{"code": "AB", "password": "XYZ123"}])";
+    source.replace(source.find(operators), operators.size(),
                    R"("operators": [{"code": "ADM", "password": "ADMIN1", "first_name": "Anna",
                                      "surname": "Nowak"}])");
     dir.write("zrodlo.json", source);
