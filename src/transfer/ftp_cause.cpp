@@ -30,11 +30,11 @@ std::string failure_cause(const request_outcome& r, const std::string& host) {
         case CURLE_OPERATION_TIMEDOUT:
         case CURLE_FTP_ACCEPT_TIMEOUT:
             return "Serwer " + host + " nie odpowiedział w wyznaczonym czasie.";
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_USE_SSL_FAILED:
         case CURLE_SSL_CACERT_BADFILE:
             return "Nie można odczytać pliku certyfikatów serwera " + host +
                    " (ftp.ca_file w profilu klienta): brak pliku albo to nie jest certyfikat.";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_USE_SSL_FAILED:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_SHUTDOWN_FAILED:

@@ -48,13 +48,13 @@ TEST(ftps_cli, the_profiles_ca_file_makes_the_servers_own_certificate_trusted) {
     auto probe = f.cli({"ftp-probe"});
     EXPECT_EQ(probe.exit_code, 0) << probe.err;
     const std::string local = f.start.str() + "/cennik.txt";
-    auto got = f.cli({"ftp-get", "cennik.txt", local, "2"});
+    auto got = f.cli({"ftp-get", "kat/cennik.txt", local, "2"});
     ASSERT_EQ(got.exit_code, 0) << got.err;
     EXPECT_EQ(temp_dir::read(local), "pozycja 1\r\n");
 
     // The same server without the CA file: refused, and said why.
     ASSERT_EQ(f.issue(tls_source(srv.port(), "")).exit_code, 0);
-    auto untrusted = f.cli({"ftp-get", "cennik.txt", f.start.str() + "/x.txt", "2"});
+    auto untrusted = f.cli({"ftp-get", "kat/cennik.txt", f.start.str() + "/x.txt", "2"});
     EXPECT_EQ(untrusted.exit_code, 1);
     EXPECT_NE(untrusted.err.find("ftp | Szyfrowane połączenie (TLS) odrzucone: certyfikat serwera"),
               std::string::npos)
