@@ -17,6 +17,7 @@
 #include "shell/settings_groups.h"
 #include "shell/startup.h"
 #include "store/container_backup.h"
+#include "store/database.h"
 
 namespace orb::shell {
 
@@ -56,6 +57,10 @@ result<backup_summary> make_backup(context& ctx, const std::string& archive) {
     const std::string dir = fun_pth(ctx.sys_dir);
     std::error_code ec;
     const std::string container = dir + container_name;
+    if (!store::database::server_of(dir, ctx.glob_sys).empty())
+        return status::failure("Tabele folderu danych " + dir +
+                               " są na serwerze PostgreSQL (CEN.server): kopię zapasową robi się "
+                               "tam (pg_dump); CEN.db w folderze nie jest już aktualny.");
     if (!fs::exists(container, ec))
         return status::failure("Folder danych " + dir + " nie ma kontenera " + container_name +
                                ": nie ma czego zabezpieczyć.");
