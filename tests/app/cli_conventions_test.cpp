@@ -60,7 +60,7 @@ TEST(cli_conventions, help_goes_to_standard_output_whole_or_for_one_command) {
         auto r = run_cli_in(start.str(), args);
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_NE(r.out.find("orb-tarif-cli [--data DIR] [--yes] [--quiet] list TABLE"),
+        EXPECT_NE(r.out.find("orb-tarif-cli [--data DIR] [--db URL] [--yes] [--quiet] list TABLE"),
                   std::string::npos)
             << r.out;
         EXPECT_EQ(r.out.find("dbf-dump"), std::string::npos) << r.out;

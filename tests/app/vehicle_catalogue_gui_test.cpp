@@ -36,7 +36,8 @@ TEST(vehicle_catalogue_gui, the_vehicle_screens_transfer_fills_the_stock_and_the
     temp_dir dir;
     const std::string d = dir.str();
     std::string source = ftp_profile_source(srv.port(), "/kat/");
-    source.replace(source.find("\"operators\": []"), 15,
+    const std::string operators = R"("operators": [{"code": "AB", "password": "XYZ123"}])";
+    source.replace(source.find(operators), operators.size(),
                    R"("operators": [{"code": "ADM", "password": "ADMIN1", "first_name": "Anna",
                                      "surname": "Nowak"}])");
     dir.write("zrodlo.json", source);
