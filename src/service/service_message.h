@@ -1,6 +1,6 @@
 // The service messages to the supplier: each kind is one outgoing record
 // file unit (orders/outgoing_file.h) naming its record table and extension
-// (inspection.h S_PGL ".pgl", vehicle_terms.h S_ASS ".ass" and S_GWR ".gwr",
+// (przeglad.h S_PGL ".pgl", vehicle_terms.h S_ASS ".ass" and S_GWR ".gwr",
 // history_query.h S_AHS ".ahs"), and one record. Each goes out named moment
 // + "_" + the last six characters of the trimmed VIN + "_" + the customer
 // number as six digits + "." + extension, staged in "temp/", uploaded as

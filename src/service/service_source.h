@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "common/result.h"
-#include "service/inspection.h"
+#include "service/przeglad.h"
 #include "service/vehicle_terms.h"
 #include "shell/context.h"
 

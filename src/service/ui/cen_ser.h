@@ -6,7 +6,7 @@
 // The window collects what is typed and paints what the core answers: the
 // VIN lookup and completion (vehicles/vin_lookup.h) from any of the four VIN
 // fields into the shared vehicle fields and the warranty caption, the dates
-// (service_dates.h), the four sends (inspection.h, vehicle_terms.h,
+// (service_dates.h), the four sends (przeglad.h, vehicle_terms.h,
 // history_query.h) and the histories (histories.h, history_fetch.h).
 //
 // Lifecycle: modeless, deleted when closed. Esc and the close box close it
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "service/histories.h"
-#include "service/inspection.h"
+#include "service/przeglad.h"
 #include "shell/context.h"
 #include "shell/work_screens.h"
 

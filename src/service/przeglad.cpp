@@ -1,4 +1,4 @@
-#include "service/inspection.h"
+#include "service/przeglad.h"
 
 #include "common/dates.h"
 #include "orders/send_zam.h"

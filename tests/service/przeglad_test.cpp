@@ -3,7 +3,7 @@
 // xmllint, the same vehicle twice giving two records and two files, a failed
 // upload keeping the record unsent (the screen closed before the last
 // message) and the report sent again from the register.
-#include "service/inspection.h"
+#include "service/przeglad.h"
 
 #include <gtest/gtest.h>
 
