@@ -4,6 +4,7 @@
 #include "orders/send_zam.h"
 #include "orders/temp_table.h"
 #include "service/service_tables.h"
+#include "vehicles/report_register.h"
 #include "vehicles/sale_checks.h"
 #include "vehicles/sale_fields.h"
 
@@ -11,25 +12,10 @@ namespace orb::service {
 
 namespace {
 
-constexpr const char* sent_field = "TIME_WYS";
+using namespace vehicles::report_register;
 
 void say(shell::context& ctx, const char* title, const std::string& text, msg_icon icon) {
     ctx.note->message(title, text, icon, msg_buttons::ok, 4000);
-}
-
-std::string joined(std::initializer_list<std::string> parts) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (p.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += p;
-    }
-    return out;
-}
-
-bool stamp_sent(store::table& bsr, int64_t recno, const date_time& moment) {
-    if (!bsr.def().field(sent_field)) return true;  // a register kept before the flag
-    return bsr.go(recno) && bsr.replace(sent_field, moment);
 }
 
 inspection_entry entry_of_register(const store::table& bsr) {
@@ -124,42 +110,22 @@ service_outcome report_inspection(shell::context& ctx, const inspection_entry& e
     out.registered = true;
     if (registered) registered();
 
-    const date_time moment = ctx.clock->now();
-    out.sent = send_message(ctx, inspection_message(e), moment);
-    if (out.sent) {
-        bsr = inspection_table(ctx);
-        if (bsr) stamp_sent(*bsr, recno, moment);
-    } else {
-        say(ctx, orders::transfer_failed_title, text_retry, msg_icon::exclamation);
-    }
+    out.sent = send_and_stamp(ctx, inspection_table, recno, [&](const date_time& moment) {
+        return send_message(ctx, inspection_message(e), moment);
+    });
     if (closing) closing();
     say(ctx, title_done, "Przegląd został zarejestrowany.", msg_icon::information);
     return out;
 }
 
 bool resend_inspection(shell::context& ctx, int64_t recno) {
-    store::table* bsr = inspection_table(ctx);
+    const store::table* bsr = unsent(ctx, inspection_table, recno);
     if (!bsr) return false;
-    if (recno <= 0 || !bsr->go(recno) || bsr->deleted()) {
-        say(ctx, title_refused, "Nie znaleziono wskazanego zgłoszenia...", msg_icon::exclamation);
-        return false;
-    }
-    if (bsr->def().field(sent_field)) {
-        const date_time sent_at = bsr->date(sent_field);
-        if (!sent_at.empty()) {
-            say(ctx, title_refused, "Zgłoszenie było już raz wysłane (" + ttoc(sent_at) + ")...",
-                msg_icon::exclamation);
-            return false;
-        }
-    }
     const inspection_entry e = entry_of_register(*bsr);
-    const date_time moment = ctx.clock->now();
-    if (!send_message(ctx, inspection_message(e), moment)) {
-        say(ctx, orders::transfer_failed_title, text_retry, msg_icon::exclamation);
+    if (!send_and_stamp(ctx, inspection_table, recno, [&](const date_time& moment) {
+            return send_message(ctx, inspection_message(e), moment);
+        }))
         return false;
-    }
-    bsr = inspection_table(ctx);
-    if (bsr) stamp_sent(*bsr, recno, moment);
     say(ctx, title_done, "Zgłoszenie przeglądu pojazdu " + e.vin + " zostało wysłane...",
         msg_icon::information);
     return true;
@@ -169,12 +135,7 @@ std::vector<inspection_row> registered_inspections(shell::context& ctx) {
     std::vector<inspection_row> rows;
     store::table* bsr = inspection_table(ctx);
     if (!bsr) return rows;
-    const int order = bsr->order();
-    const bool desc = bsr->descending();
-    const int64_t at = bsr->recno();
-    bsr->set_order(0);
-    const bool has_sent = bsr->def().field(sent_field) != nullptr;
-    for (bsr->go_top(); !bsr->eof(); bsr->skip(1)) {
+    in_record_order(*bsr, [&] {
         inspection_row s;
         s.recno = bsr->recno();
         s.vin = orders::rtrim(bsr->text("VIN"));
@@ -184,11 +145,9 @@ std::vector<inspection_row> registered_inspections(shell::context& ctx) {
         s.przebieg = bsr->number("PRZEBIEG");
         s.zlec_nr = orders::rtrim(bsr->text("ZLEC_NR"));
         s.zlec_dt = bsr->date("ZLEC_DT");
-        if (has_sent) s.time_wys = bsr->date(sent_field);
+        s.time_wys = sent_at(*bsr);
         rows.push_back(std::move(s));
-    }
-    bsr->set_order(order, desc);
-    if (at > 0) bsr->go(at);
+    });
     return rows;
 }
 

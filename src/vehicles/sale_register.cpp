@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "orders/send_zam.h"
 #include "orders/temp_table.h"
+#include "vehicles/report_register.h"
 #include "vehicles/sale_fields.h"
 #include "vehicles/sale_report.h"
 #include "vehicles/vehicle_tables.h"
@@ -12,7 +13,7 @@ namespace orb::vehicles {
 
 namespace {
 
-constexpr const char* sent_field = "TIME_WYS";
+using namespace report_register;
 
 std::string yes_no(bool b) {
     return b ? "T" : "N";
@@ -39,22 +40,6 @@ double number_of(const store::record& r, std::string_view name) {
 date_time date_of(const store::record& r, std::string_view name) {
     const store::value* v = field(r, name);
     return v && std::holds_alternative<date_time>(*v) ? std::get<date_time>(*v) : date_time{};
-}
-
-// Stamps the sale of recno as sent at moment, where the register keeps it.
-bool stamp_sent(store::table& bsp, int64_t recno, const date_time& moment) {
-    if (!bsp.def().field(sent_field)) return true;
-    return bsp.go(recno) && bsp.replace(sent_field, moment);
-}
-
-std::string joined(std::initializer_list<std::string> parts) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (p.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += p;
-    }
-    return out;
 }
 
 }  // namespace
@@ -132,40 +117,20 @@ register_outcome register_sale(shell::context& ctx, const sale_entry& e,
     out.registered = true;
     if (registered) registered();
 
-    const date_time moment = ctx.clock->now();
-    out.sent = send_sale_report(ctx, e, moment);
-    if (out.sent) {
-        bsp = register_table(ctx);
-        if (bsp) stamp_sent(*bsp, recno, moment);
-    } else {
-        say(ctx, orders::transfer_failed_title, "Spróbuj ponownie...", msg_icon::exclamation);
-    }
+    out.sent = send_and_stamp(ctx, register_table, recno, [&](const date_time& moment) {
+        return send_sale_report(ctx, e, moment);
+    });
     say(ctx, title_done, "Pojazd został zarejestrowany.", msg_icon::information);
     return out;
 }
 
 bool resend_sale(shell::context& ctx, int64_t recno) {
-    store::table* bsp = register_table(ctx);
+    const store::table* bsp = unsent(ctx, register_table, recno);
     if (!bsp) return false;
-    if (recno <= 0 || !bsp->go(recno) || bsp->deleted()) {
-        say(ctx, title_refused, "Nie znaleziono wskazanego zgłoszenia...", msg_icon::exclamation);
+    const sale_entry e = entry_of_register(bsp->current());
+    if (!send_and_stamp(ctx, register_table, recno,
+                        [&](const date_time& moment) { return send_sale_report(ctx, e, moment); }))
         return false;
-    }
-    const store::record r = bsp->current();
-    const date_time sent_at = date_of(r, sent_field);
-    if (!sent_at.empty()) {
-        say(ctx, title_refused, "Zgłoszenie było już raz wysłane (" + ttoc(sent_at) + ")...",
-            msg_icon::exclamation);
-        return false;
-    }
-    const sale_entry e = entry_of_register(r);
-    const date_time moment = ctx.clock->now();
-    if (!send_sale_report(ctx, e, moment)) {
-        say(ctx, orders::transfer_failed_title, "Spróbuj ponownie...", msg_icon::exclamation);
-        return false;
-    }
-    bsp = register_table(ctx);
-    if (bsp) stamp_sent(*bsp, recno, moment);
     say(ctx, title_done, "Zgłoszenie pojazdu " + e.vin + " zostało wysłane...",
         msg_icon::information);
     return true;
@@ -175,12 +140,7 @@ std::vector<sale_row> registered_sales(shell::context& ctx) {
     std::vector<sale_row> rows;
     store::table* bsp = register_table(ctx);
     if (!bsp) return rows;
-    const int order = bsp->order();
-    const bool desc = bsp->descending();
-    const int64_t at = bsp->recno();
-    bsp->set_order(0);
-    const bool has_sent = bsp->def().field(sent_field) != nullptr;
-    for (bsp->go_top(); !bsp->eof(); bsp->skip(1)) {
+    in_record_order(*bsp, [&] {
         sale_row s;
         s.recno = bsp->recno();
         s.vin = orders::rtrim(bsp->text("VIN"));
@@ -189,11 +149,9 @@ std::vector<sale_row> registered_sales(shell::context& ctx) {
         s.wyd_dt = bsp->date("WYD_DT");
         s.fakt_nr = orders::rtrim(bsp->text("FAKT_NR"));
         s.fakt_dt = bsp->date("FAKT_DT");
-        if (has_sent) s.time_wys = bsp->date(sent_field);
+        s.time_wys = sent_at(*bsp);
         rows.push_back(std::move(s));
-    }
-    bsp->set_order(order, desc);
-    if (at > 0) bsp->go(at);
+    });
     return rows;
 }
 
