@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,34 +13,23 @@
 
 #include "service/ui/cen_ser.h"
 #include "vehicles/ui/fields.h"
+#include "vehicles/ui/form_parts.h"
 #include "vehicles/ui/text_rows_model.h"
 
 namespace orb::service::ui {
 
 namespace {
 
+using vehicles::ui::add_caption_rows;
+using vehicles::ui::button;
 using vehicles::ui::force_upper;
+using vehicles::ui::label;
 using vehicles::ui::make_date_field;
 using vehicles::ui::make_read_only_grid;
+using vehicles::ui::mileage_field;
+using vehicles::ui::resend_button;
+using vehicles::ui::text_field;
 using vehicles::ui::text_rows_model;
-
-QLineEdit* text_field(QWidget* parent, const char* name, int max_length) {
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) f->setMaxLength(max_length);
-    return f;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* text) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
 
 QLineEdit* vin_field(QWidget* parent, const char* name) {
     QLineEdit* f = text_field(parent, name, 20);
@@ -75,25 +63,18 @@ void cen_ser::build() {
     zlec_dt_ = make_date_field("pole_zlec_dt", {}, this);
     nr_rej_ = text_field(this, "pole_nr_rej", 20);
     force_upper(nr_rej_, false);
-    przebieg_ = text_field(this, "pole_przebieg", 8);
-    przebieg_->setValidator(new QIntValidator(0, 99999999, przebieg_));
-    przebieg_->setMaximumWidth(110);
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"Numer VIN pojazdu", vin_[0]},
-        {"Marka", marka_},
-        {"Model", model_},
-        {"Wersja", wersja_},
-        {"Numer zlecenia", zlec_nr_},
-        {"Data zlecenia", zlec_dt_},
-        {"Numer rejestracyjny", nr_rej_},
-        {"Przebieg", przebieg_},
-    };
-    int row = 0;
-    for (const auto& [text, w] : rows) {
-        s1->addWidget(label(this, text), row, 0);
-        s1->addWidget(w, row, 1);
-        ++row;
-    }
+    przebieg_ = mileage_field(this, "pole_przebieg");
+    int row = add_caption_rows(s1, this,
+                               {
+                                   {"Numer VIN pojazdu", vin_[0]},
+                                   {"Marka", marka_},
+                                   {"Model", model_},
+                                   {"Wersja", wersja_},
+                                   {"Numer zlecenia", zlec_nr_},
+                                   {"Data zlecenia", zlec_dt_},
+                                   {"Numer rejestracyjny", nr_rej_},
+                                   {"Przebieg", przebieg_},
+                               });
     auto* typ_box = new QGroupBox(QStringLiteral("Rodzaj przeglądu"), this);
     auto* tl = new QHBoxLayout(typ_box);
     typ_[0] = new QRadioButton(QStringLiteral("Okresowy"), typ_box);
@@ -126,9 +107,7 @@ void cen_ser::build() {
     grid1_->setColumnWidth(4, 80);
     list_box->addWidget(grid1_);
     auto* under = new QHBoxLayout;
-    ponownie_ = button(this, "bt_ponownie", "Wyślij ponownie");
-    ponownie_->setToolTip(
-        QStringLiteral("Wysyła jeszcze raz zgłoszenie, którego nie przyjął serwer"));
+    ponownie_ = resend_button(this);
     end_ = button(this, "bt_end", "Koniec pracy");
     under->addWidget(ponownie_);
     under->addStretch();

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,6 +17,7 @@
 
 #include "vehicles/ui/cen_car.h"
 #include "vehicles/ui/fields.h"
+#include "vehicles/ui/form_parts.h"
 #include "vehicles/ui/text_rows_model.h"
 
 namespace orb::vehicles::ui {
@@ -43,24 +43,6 @@ QPixmap brand_picture() {
     p.setFont(f);
     p.drawText(QRect(0, 46, 180, 24), Qt::AlignCenter, QStringLiteral("pojazdy"));
     return pm;
-}
-
-QLineEdit* text_field(QWidget* parent, const char* name, int max_length) {
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) f->setMaxLength(max_length);
-    return f;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* text) {
-    return new QLabel(QString::fromUtf8(text), parent);
 }
 
 }  // namespace
@@ -95,9 +77,7 @@ void cen_car::build() {
     grid_->setMinimumHeight(150);
     list_box->addWidget(grid_);
     auto* under_list = new QHBoxLayout;
-    ponownie_ = button(this, "bt_ponownie", "Wyślij ponownie");
-    ponownie_->setToolTip(
-        QStringLiteral("Wysyła jeszcze raz zgłoszenie, którego nie przyjął serwer"));
+    ponownie_ = resend_button(this);
     under_list->addWidget(ponownie_);
     under_list->addStretch();
     list_box->addLayout(under_list);
@@ -135,26 +115,19 @@ void cen_car::build() {
     fakt_ = text_field(this, "pole_fakt", 20);
     data_ = make_date_field("pole_data", {}, this);
     dwyd_ = make_date_field("pole_dwyd", {}, this);
-    przebieg_ = text_field(this, "pole_przebieg", 8);
-    przebieg_->setValidator(new QIntValidator(0, 99999999, przebieg_));
-    przebieg_->setMaximumWidth(110);
-    const std::pair<const char*, QWidget*> car_rows[] = {
-        {"Numer VIN pojazdu", vin_},
-        {"Marka", marka_},
-        {"Model", model_},
-        {"Wersja", wersja_},
-        {"Numer rejestracyjny", nr_rej_},
-        {"Numer faktury sprzed.", fakt_},
-        {"Data faktury", data_},
-        {"Data wydania pojazdu", dwyd_},
-        {"Przebieg", przebieg_},
-    };
-    int row = 0;
-    for (const auto& [text, w] : car_rows) {
-        car->addWidget(label(this, text), row, 0);
-        car->addWidget(w, row, 1);
-        ++row;
-    }
+    przebieg_ = mileage_field(this, "pole_przebieg");
+    const int row = add_caption_rows(car, this,
+                                     {
+                                         {"Numer VIN pojazdu", vin_},
+                                         {"Marka", marka_},
+                                         {"Model", model_},
+                                         {"Wersja", wersja_},
+                                         {"Numer rejestracyjny", nr_rej_},
+                                         {"Numer faktury sprzed.", fakt_},
+                                         {"Data faktury", data_},
+                                         {"Data wydania pojazdu", dwyd_},
+                                         {"Przebieg", przebieg_},
+                                     });
     car->setRowStretch(row, 1);
 
     auto* people = new QGridLayout;
