@@ -1,20 +1,15 @@
 #include "support/http_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "support/python_process.h"
 
 namespace orb::test {
 
@@ -31,36 +26,11 @@ constexpr const char* k_server =
 }  // namespace
 
 http_server::http_server() {
-    const std::string log = logs_.str() + "/log";
-    std::vector<std::string> args = {ORB_PYTHON, "-c", k_server, root_.str()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("http_server: pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int rc = posix_spawn(&pid_, ORB_PYTHON, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        pid_ = -1;
-        throw std::runtime_error("http_server: cannot start " ORB_PYTHON);
-    }
+    python_start started =
+        start_python("http_server", {"-c", k_server, root_.str()}, logs_.str() + "/log");
+    pid_ = started.pid;
     // "Serving HTTP on 127.0.0.1 port 43567 (http://127.0.0.1:43567/) ..."
-    std::string line;
-    char c;
-    pollfd p{fds[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos) {
-        if (::poll(&p, 1, 20000) <= 0 || ::read(fds[0], &c, 1) != 1) break;
-        line += c;
-    }
-    ::close(fds[0]);
+    const std::string& line = started.first_line;
     const size_t at = line.find(" port ");
     port_ = at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 6);
     if (port_ <= 0) {
@@ -86,10 +56,7 @@ std::vector<std::string> http_server::requests() const {
 }
 
 void http_server::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    kill_python(pid_);
 }
 
 http_server::~http_server() {
