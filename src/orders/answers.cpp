@@ -39,15 +39,8 @@ incoming_verdict answer_kind::check(shell::context&, const incoming_file& file) 
 ans_report get_ans(shell::context& ctx) {
     answer_kind kind;
     const incoming_report in = fetch_incoming(ctx, kind);
-    ans_report rep;
-    rep.connected = in.connected;
-    rep.listing_failed = in.listing_failed;
-    rep.listed = static_cast<int>(in.files.size());
-    rep.fetched = in.fetched();
-    rep.set_aside = in.moved();
-    rep.remote_deleted = in.remote_deleted();
     if (in.connected) ctx.note->wait_clear();
-    return rep;
+    return in.summary();
 }
 
 }  // namespace orb::orders

@@ -46,15 +46,8 @@ class answer_kind : public incoming_kind {
     std::string text_;
 };
 
-struct ans_report {
-    bool connected = false;
-    bool listing_failed = false;
-    int listed = 0;
-    int fetched = 0;
-    int set_aside = 0;  // fetched files that were no answers, moved to "import/bad"
-    int remote_deleted = 0;
-    bool ok() const { return connected && !listing_failed && fetched == listed; }
-};
+// set_aside: fetched files that were no answers.
+using ans_report = incoming_summary;
 
 std::string ans_remote_mask(const shell::context& ctx);
 

@@ -112,6 +112,17 @@ int incoming_report::moved() const {
     return n;
 }
 
+incoming_summary incoming_report::summary() const {
+    incoming_summary s;
+    s.connected = connected;
+    s.listing_failed = listing_failed;
+    s.listed = static_cast<int>(files.size());
+    s.fetched = fetched();
+    s.set_aside = moved();
+    s.remote_deleted = remote_deleted();
+    return s;
+}
+
 incoming_report fetch_incoming(shell::context& ctx, incoming_kind& kind) {
     incoming_report rep;
     const transfer::ftp_config cfg = supplier_ftp(ctx);

@@ -77,6 +77,17 @@ struct incoming_file {
     std::vector<std::string> moved;  // the names set aside to "import/bad"
 };
 
+// A download in numbers, as a step of the transfer reports it.
+struct incoming_summary {
+    bool connected = false;
+    bool listing_failed = false;
+    int listed = 0;
+    int fetched = 0;
+    int set_aside = 0;  // fetched files that were not of the kind, moved to "import/bad"
+    int remote_deleted = 0;
+    bool ok() const { return connected && !listing_failed && fetched == listed; }
+};
+
 struct incoming_report {
     bool connected = false;       // the probe succeeded
     bool listing_failed = false;  // the remote folder could not be listed
@@ -86,6 +97,7 @@ struct incoming_report {
     int fetched() const;  // entries whose parts all arrived
     int remote_deleted() const;
     int moved() const;  // files set aside
+    incoming_summary summary() const;
 };
 
 // A check's verdict on the fetched copies of one entry.

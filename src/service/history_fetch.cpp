@@ -33,15 +33,8 @@ class history_kind : public orders::incoming_kind {
 history_fetch_report fetch_histories(shell::context& ctx) {
     history_kind kind;
     const orders::incoming_report in = orders::fetch_incoming(ctx, kind);
-    history_fetch_report rep;
-    rep.connected = in.connected;
-    rep.listing_failed = in.listing_failed;
-    rep.listed = static_cast<int>(in.files.size());
-    rep.fetched = in.fetched();
-    rep.set_aside = in.moved();
-    rep.remote_deleted = in.remote_deleted();
     if (in.connected) ctx.note->wait_clear();
-    return rep;
+    return in.summary();
 }
 
 }  // namespace orb::service

@@ -12,21 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "orders/incoming_file.h"
 #include "shell/context.h"
 
 namespace orb::service {
 
 inline constexpr const char* history_kind_name = "historia serwisowa";
 
-struct history_fetch_report {
-    bool connected = false;
-    bool listing_failed = false;
-    int listed = 0;
-    int fetched = 0;    // complete copies in "import/"
-    int set_aside = 0;  // fetched, but no history
-    int remote_deleted = 0;
-    bool ok() const { return connected && !listing_failed && fetched == listed; }
-};
+// fetched: complete copies in "import/"; set_aside: fetched, but no history.
+using history_fetch_report = orders::incoming_summary;
 
 history_fetch_report fetch_histories(shell::context& ctx);
 
