@@ -8,7 +8,8 @@
 //           list on the server, against psql's \copy of the same rows into
 //           the same table, its tag indexes built after.
 // Each prints "pg: ratio X (goal <= G)", the worse last. Without the server
-// binaries it says so and gives no ratio.
+// binaries it says so and gives no ratio. ORB_BENCH_PART=search or import
+// runs that part alone.
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -391,16 +392,22 @@ int main(int argc, char** argv) {
                     server.why_not().c_str());
         return 0;
     }
-    const double search = search_ratio(n);
-    const double import = import_ratio(n);
-    // The worse of the two (against its goal) last.
+    const char* env_part = std::getenv("ORB_BENCH_PART");
+    const std::string part = env_part ? env_part : "";
+    if (!part.empty() && part != "search" && part != "import")
+        fail("ORB_BENCH_PART is search or import, not " + part);
     struct line {
         const char* what;
         double ratio, goal;
     };
-    std::vector<line> out{{"search p99, store / libpq", search, 1.5},
-                          {"first import of N, store / psql \\copy", import, 1.2}};
-    if (out[0].ratio / out[0].goal > out[1].ratio / out[1].goal) std::swap(out[0], out[1]);
+    std::vector<line> out;
+    if (part.empty() || part == "search")
+        out.push_back({"search p99, store / libpq", search_ratio(n), 1.5});
+    if (part.empty() || part == "import")
+        out.push_back({"first import of N, store / psql \\copy", import_ratio(n), 1.2});
+    // The worse of the two (against its goal) last.
+    if (out.size() == 2 && out[0].ratio / out[0].goal > out[1].ratio / out[1].goal)
+        std::swap(out[0], out[1]);
     for (const auto& l : out) {
         std::printf("pg: %s\n", l.what);
         std::printf("pg: ratio %.2f (goal <= %.1f)\n", l.ratio, l.goal);

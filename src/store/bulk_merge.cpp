@@ -543,7 +543,7 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
     // The keyed merge below is the SQLite engine's own path; a server has
     // its own (server_merge.h).
     if (!p->d.sqlite()) {
-        auto s = server_merge::start(db, std::move(spec));
+        auto s = server_merge::start(db, std::move(spec), expected);
         return s ? std::unique_ptr<bulk_merge>(new bulk_merge(std::move(s))) : nullptr;
     }
     p->def = *def;

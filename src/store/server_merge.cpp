@@ -12,6 +12,7 @@
 #include "store/merge_key_map.h"
 #include "store/merge_lock.h"
 #include "store/pg_engine.h"
+#include "store/table.h"
 
 namespace orb::store {
 
@@ -113,6 +114,11 @@ void copy_value(std::string& out, const stored_text& t) {
     }
 }
 
+// Swallows reports while the merge tries something it can do without.
+struct silent_sink : error_sink {
+    error_action report(const error_info&) override { return error_action::resume; }
+};
+
 }  // namespace
 
 struct server_merge::impl {
@@ -127,10 +133,20 @@ struct server_merge::impl {
     const field_def* from = nullptr;
     std::string qname, key_col, copy_sql, update_sql, update_old_sql;
     merge_key_map map;
-    std::string copy_rows;  // rows waiting for the batch's COPY
+    std::string copy_rows;  // rows not yet sent to the batch's COPY
+    bool copying = false;   // the batch's COPY is open on the connection
     int64_t next_recno = 0;
     size_t in_batch = 0;
     bool in_tx = false;
+    // A load into an empty table held exclusively: its tag indexes are
+    // dropped in the first batch's transaction (which records their absence
+    // in the container, database.h) and built again at finish. A copy killed
+    // before that first commit leaves them as they were; one killed after it
+    // leaves the absence recorded, and the next open builds them.
+    std::unique_ptr<table> held;
+    bool suspend_pending = false;
+    bool indexes_suspended = false;
+    bool suspended_in_batch = false;  // by the open batch, not committed yet
     bool broken = false;
     merge_counts pending_counts, committed_counts;
 
@@ -197,6 +213,14 @@ struct server_merge::impl {
         if (!command("BEGIN", "MERGE " + def.name)) return false;
         in_tx = true;
         in_batch = 0;
+        if (suspend_pending) {
+            suspend_pending = false;
+            indexes_suspended = suspended_in_batch = db.suspend_tag_indexes(def.name);
+            if (!indexes_suspended) {
+                abandon_batch();
+                return false;
+            }
+        }
         PGresult* r = PQexec(
             c(), ("SELECT pg_advisory_xact_lock(5198402, ('" + qname +
                   "'::regclass::oid::bigint % 2147483647)::integer), (SELECT coalesce(max(recno), "
@@ -213,20 +237,36 @@ struct server_merge::impl {
         return ok;
     }
 
-    bool flush_copy() {
+    // Hands the rows made so far to the batch's COPY, opening it first:
+    // the server stores them while the next ones are read and made.
+    bool send_copy() {
         if (copy_rows.empty()) return true;
-        PGresult* r = PQexec(c(), copy_sql.c_str());
-        if (PQresultStatus(r) != PGRES_COPY_IN) {
-            fail(r, "APPEND " + def.name);
+        if (!copying) {
+            PGresult* r = PQexec(c(), copy_sql.c_str());
+            if (PQresultStatus(r) != PGRES_COPY_IN) {
+                fail(r, "APPEND " + def.name);
+                PQclear(r);
+                return false;
+            }
             PQclear(r);
-            return false;
+            copying = true;
         }
-        PQclear(r);
         const bool sent =
-            PQputCopyData(c(), copy_rows.data(), static_cast<int>(copy_rows.size())) == 1 &&
-            PQputCopyEnd(c(), nullptr) == 1;
+            PQputCopyData(c(), copy_rows.data(), static_cast<int>(copy_rows.size())) == 1;
         copy_rows.clear();
+        if (!sent) fail(nullptr, "APPEND " + def.name);
+        return sent;
+    }
+
+    // Ends the batch's COPY: every row made so far is stored (or the
+    // server's refusal reported).
+    bool flush_copy() {
+        if (!send_copy()) return false;
+        if (!copying) return true;
+        copying = false;
+        const bool sent = PQputCopyEnd(c(), nullptr) == 1;
         bool ok = sent;
+        PGresult* r = nullptr;
         while ((r = PQgetResult(c())) != nullptr) {
             if (PQresultStatus(r) != PGRES_COMMAND_OK) {
                 if (ok) fail(r, "APPEND " + def.name);
@@ -248,9 +288,28 @@ struct server_merge::impl {
     void abandon_batch() {
         copy_rows.clear();
         pending_counts = {};
+        if (copying) {
+            // The COPY is refused, which fails the transaction.
+            copying = false;
+            if (PQputCopyEnd(c(), "abandoned") == 1)
+                while (PGresult* r = PQgetResult(c())) PQclear(r);
+        }
         if (!in_tx) return;
         in_tx = false;
         PQclear(PQexec(c(), "ROLLBACK"));
+        // A suspension of the indexes goes with its batch.
+        if (suspended_in_batch) indexes_suspended = suspended_in_batch = false;
+    }
+
+    // Builds the suspended indexes again and lets the table go.
+    bool end_load() {
+        bool ok = true;
+        if (indexes_suspended) {
+            indexes_suspended = false;
+            ok = db.rebuild_tag_indexes(def.name);
+        }
+        held.reset();
+        return ok;
     }
 
     bool close_batch() {
@@ -263,8 +322,11 @@ struct server_merge::impl {
             return false;
         }
         in_tx = false;
+        const bool suspension = suspended_in_batch;
+        suspended_in_batch = false;
         if (!command("COMMIT", "END TRANSACTION")) {
             pending_counts = {};
+            if (suspension) indexes_suspended = false;
             return false;
         }
         settle();
@@ -281,6 +343,13 @@ struct server_merge::impl {
     bool check(const field_def& f, const value& v, stored_text& out, const char* op) {
         checked_value cv = check_value(f, v);
         if (!cv.v) {
+            // The error handler may use the database: the connection is
+            // given back by the COPY first (the rows sent stay in the batch).
+            if (copying && !flush_copy()) {
+                abandon_batch();
+                broken = true;
+                return false;
+            }
             d.report(err::numeric_overflow, def.name, file_part::data, f.name + ": " + cv.reason,
                      std::string(op) + " " + f.name, "server_merge::merge", __LINE__);
             return false;
@@ -304,10 +373,12 @@ struct server_merge::impl {
 server_merge::server_merge(std::unique_ptr<impl> p) : impl_(std::move(p)) {}
 
 server_merge::~server_merge() {
-    if (impl_) impl_->close_batch();
+    if (!impl_) return;
+    impl_->close_batch();
+    impl_->end_load();
 }
 
-std::unique_ptr<server_merge> server_merge::start(database& db, merge_spec spec) {
+std::unique_ptr<server_merge> server_merge::start(database& db, merge_spec spec, int64_t expected) {
     database::impl& d = db.internals();
     auto* eng = dynamic_cast<pg_engine*>(d.eng.get());
     if (!eng) return nullptr;
@@ -371,6 +442,17 @@ std::unique_ptr<server_merge> server_merge::start(database& db, merge_spec spec)
          {&p->copy_sql, &p->update_sql, &p->update_old_sql, &p->key_col, &p->qname})
         *s = pg_engine::folded(*s);
     if (!p->load_map()) return nullptr;
+    // A big load into an empty table that nobody else has open (on this
+    // workstation or another): held exclusively, its indexes built once at
+    // the end. When another cursor has it, the indexes are kept up to date.
+    if (p->map.size() == 0 && p->spec.bulk_load && expected >= p->spec.bulk_threshold) {
+        silent_sink quiet;
+        error_sink* handler = d.errors;
+        d.errors = &quiet;
+        p->held = db.open(p->def.name, access::exclusive);
+        d.errors = handler;
+        p->suspend_pending = p->held != nullptr;
+    }
     return std::unique_ptr<server_merge>(new server_merge(std::move(p)));
 }
 
@@ -432,7 +514,7 @@ merge_outcome server_merge::merge(const std::string& key, std::vector<value>& va
             copy_value(m.copy_rows, t);
         }
         m.copy_rows += '\n';
-        if (m.copy_rows.size() > (8u << 20)) ok = m.flush_copy();
+        if (m.copy_rows.size() >= (256u << 10)) ok = m.send_copy();
     }
     if (!ok) {
         m.abandon_batch();
@@ -460,7 +542,8 @@ merge_outcome server_merge::merge(const std::string& key, std::vector<value>& va
 }
 
 bool server_merge::finish() {
-    return impl_->close_batch();
+    const bool ok = impl_->close_batch();
+    return impl_->end_load() && ok;
 }
 
 const merge_counts& server_merge::committed() const {

@@ -4,7 +4,8 @@
 // with record numbers of their own, under the lock that serializes appends
 // to the table; changed records are updated one by one; unchanged records
 // are not written at all. A batch is one transaction: committed whole or
-// rolled back whole.
+// rolled back whole. A big load into an empty table builds the table's tag
+// indexes once, at the end (as bulk_merge.h says).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace orb::store {
 class server_merge {
   public:
     // nullptr (reported) as bulk_merge::start.
-    static std::unique_ptr<server_merge> start(database& db, merge_spec spec);
+    static std::unique_ptr<server_merge> start(database& db, merge_spec spec, int64_t expected);
     ~server_merge();
     merge_outcome merge(const std::string& key, std::vector<value>& values,
                         const std::vector<value>& inserted);
