@@ -44,6 +44,16 @@ ftp_server::ftp_server(ftp_server_options opts) {
     }
 }
 
+void ftp_server::sign_in(shell::customer_profile& p, const std::string& folder) const {
+    p.glob_user_nr = 123;
+    p.glob_host = host();
+    p.glob_fol = folder;
+    p.glob_usr = user;
+    p.glob_pwd = password;
+    p.ftp_connect_timeout = 3;
+    p.ftp_stall_timeout = 3;
+}
+
 void ftp_server::stop() {
     kill_python(pid_);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/profile.h"
 #include "support/temp_dir.h"
 
 namespace orb::test {
@@ -40,6 +41,10 @@ class ftp_server {
     // The user's home folder (the server's "/").
     const temp_dir& home() const { return home_; }
     std::string ca_file() const { return (certs_.path() / "cert.pem").string(); }
+    // Points the profile of customer 123 at this server: its address, the
+    // customers' folder (as "kat/"), the user and password, 3 s to connect
+    // and 3 s for a stalled transfer.
+    void sign_in(shell::customer_profile& p, const std::string& folder) const;
 
   private:
     temp_dir home_;

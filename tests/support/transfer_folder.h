@@ -54,13 +54,7 @@ struct transfer_folder {
         ctx.glob_open = "NOSELECT";
         for (const auto& g : shell::settings_groups()) shell::set_group_defaults(ctx.settings, g);
         ctx.profile_loaded = true;
-        ctx.profile.glob_user_nr = 123;
-        ctx.profile.glob_host = server.host();
-        ctx.profile.glob_fol = "dane/";
-        ctx.profile.glob_usr = ftp_server::user;
-        ctx.profile.glob_pwd = ftp_server::password;
-        ctx.profile.ftp_connect_timeout = 3;
-        ctx.profile.ftp_stall_timeout = 3;
+        server.sign_in(ctx.profile, "dane/");
         auto db =
             store::database::open_container(ctx.sys_dir, "CEN", store::access::shared, true, sink);
         EXPECT_TRUE(db);

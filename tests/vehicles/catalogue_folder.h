@@ -34,14 +34,7 @@ struct catalogue_folder : data_folder<null_error_sink> {
         if (!with_server) return;
         server = std::make_unique<ftp_server>();
         std::filesystem::create_directories(server->home().path() / "kat" / "000123");
-        shell::customer_profile& p = ctx.profile;
-        p.glob_user_nr = 123;
-        p.glob_host = server->host();
-        p.glob_fol = "kat/";
-        p.glob_usr = ftp_server::user;
-        p.glob_pwd = ftp_server::password;
-        p.ftp_connect_timeout = 3;
-        p.ftp_stall_timeout = 3;
+        server->sign_in(ctx.profile, "kat/");
         ctx.profile_loaded = true;
     }
 
