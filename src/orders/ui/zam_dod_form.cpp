@@ -44,7 +44,8 @@ zam_dod_form::zam_dod_form(shell::context& ctx, std::string type_letter, new_lin
     jedn_ = shown(qs(item_.jedn_miary), 6);
     vat_ = shown(masked(item_.vat, "99"), 3);
     netto_ = shown(masked(item_.cena, "999,999.99"), 11);
-    brutto_ = shown(masked(gross_of(item_), "999,999.99"), 11);
+    // The gross price of the dearest net price (999,999.99) passes a million.
+    brutto_ = shown(masked(gross_of(item_), "9,999,999.99"), 13);
     for (auto* e : {vat_, netto_, brutto_}) e->setAlignment(Qt::AlignRight);
 
     ilosc_ = new decimal_spin_box;

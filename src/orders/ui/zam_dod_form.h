@@ -1,8 +1,9 @@
 // The add-to-order form: modal, centred, caption "Dodaj do zamówienia". It
 // shows the item read-only and out of the tab order ("Nazwa", "Oznaczenie",
-// "Jedn.m.", "VAT:" with "%", "Cena sprz.netto" and "Cena sprz.brutto" with
-// "zł"), takes "Ilość" (0 .. 9999.99, two decimals typed with a comma or a
-// point, preset to 1 and selected on entry) and on "Dodaj do zamówienia" adds the line to ZM and
+// "Jedn.m.", "VAT:" with "%", "Cena sprz.netto" ("999,999.99") and
+// "Cena sprz.brutto" ("9,999,999.99") with "zł"), takes "Ilość"
+// (0 .. 9999.99, two decimals typed with a comma or a point, preset to 1 and
+// selected on entry) and on "Dodaj do zamówienia" adds the line to ZM and
 // rewrites the workbook of the item's type, then closes. With ZM not open
 // the button does nothing and the form stays open. "Rezygnacja" and Esc
 // close it without adding.

@@ -44,9 +44,9 @@ TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
     EXPECT_EQ(form.pole_nazwa()->text(), "Łożysko koła");
     EXPECT_EQ(form.pole_oznaczenie()->text(), "AB-12");
     EXPECT_EQ(form.pole_jedn()->text(), "szt");
-    EXPECT_EQ(form.pole_vat()->text(), " 8");            // two digits
-    EXPECT_EQ(form.pole_netto()->text(), "  1,234.50");  // "999,999.99"
-    EXPECT_EQ(form.pole_brutto()->text(), "  1,333.26");
+    EXPECT_EQ(form.pole_vat()->text(), " 8");               // two digits
+    EXPECT_EQ(form.pole_netto()->text(), "  1,234.50");     // "999,999.99"
+    EXPECT_EQ(form.pole_brutto()->text(), "    1,333.26");  // "9,999,999.99"
     for (QLineEdit* e : {form.pole_nazwa(), form.pole_oznaczenie(), form.pole_jedn(),
                          form.pole_vat(), form.pole_netto(), form.pole_brutto()}) {
         EXPECT_TRUE(e->isReadOnly());
@@ -65,7 +65,8 @@ TEST(zam_dod_form, shows_the_item_read_only_with_its_masks) {
 }
 
 // The read-only fields show their longest values whole: a 50-character
-// name, a 20-character code, the largest prices.
+// name, a 20-character code, the largest prices (a gross price past a
+// million in its digits, not as the mask's overflow stars).
 TEST(zam_dod_form, no_field_cuts_off_its_longest_value) {
     test::forms_folder f;
     new_line a = item("0986494294-BOSCH-PL1");
@@ -76,6 +77,8 @@ TEST(zam_dod_form, no_field_cuts_off_its_longest_value) {
     zam_dod_form form(f.ctx, "X", a);
     form.show();
     test::settle();
+    EXPECT_EQ(form.pole_netto()->text(), "999,999.99");
+    EXPECT_EQ(form.pole_brutto()->text(), "1,229,999.99");
     for (QLineEdit* e : {form.pole_nazwa(), form.pole_oznaczenie(), form.pole_jedn(),
                          form.pole_vat(), form.pole_netto(), form.pole_brutto()}) {
         SCOPED_TRACE(e->text().toStdString());
