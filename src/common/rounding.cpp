@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <limits>
 
 namespace orb {
@@ -81,9 +81,11 @@ std::string fixed_text(double x, int decimals) {
     if (!(std::fabs(s) < whole_only)) return shortest_fixed(x, decimals);
     // The digits come from the rounded whole number itself, so the text can
     // never disagree with round_decimals in the last place.
+    // Below 2^53 the whole number is exact as an integer (grids format
+    // thousands of these, and integer digits cost far less than printf's).
     const double n = scaled_whole(s);
-    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(n));
-    std::string digits = buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(std::fabs(n))).ptr;
+    std::string digits(buf, end);
     if (digits.size() < static_cast<size_t>(decimals) + 1)
         digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
     if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
