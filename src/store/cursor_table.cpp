@@ -124,6 +124,7 @@ class cursor_table final : public table {
                    "SET ORDER TO " + std::to_string(n), "table::set_order", __LINE__);
             return false;
         }
+        if (n != order_ || desc != desc_) ahead_ = {};
         order_ = n;
         desc_ = desc;
         return true;
@@ -149,8 +150,12 @@ class cursor_table final : public table {
         sync();
         filter_ = std::move(filter);
         compile_filter();
+        ahead_ = {};
     }
-    void set_show_deleted(bool show) override { show_deleted_ = show; }
+    void set_show_deleted(bool show) override {
+        if (show != show_deleted_) ahead_ = {};
+        show_deleted_ = show;
+    }
 
     void go_top() override {
         sync();
@@ -213,6 +218,7 @@ class cursor_table final : public table {
                    "table::seek", __LINE__);
             return false;
         }
+        if (window_after_ > 1 || window_before_ > 0) return seek_window(prefix, near, op);
         const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
         std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1 = 1" + base_where();
         std::vector<param> ps = filter_params_;
@@ -235,6 +241,12 @@ class cursor_table final : public table {
             eof_ = true;
         }
         return found;
+    }
+
+    void set_seek_window(int before, int after) override {
+        window_before_ = std::max(0, before);
+        window_after_ = std::max(0, after);
+        ahead_ = {};
     }
 
     std::string key() const override {
@@ -388,11 +400,34 @@ class cursor_table final : public table {
         if (n == 0) return out;
         const bool fwd = n > 0;
         const int64_t count = fwd ? n : -static_cast<int64_t>(n);
+        if (from_window(fwd, count, out)) return out;
         std::vector<row_data> rows;
         if (has_)
             rows = walk(fwd, bound::from, count, "FETCH");
         else if ((fwd && bof_) || (!fwd && eof_))
             rows = walk(fwd, bound::none, count, "FETCH");
+        for (auto& r : rows) out.push_back({r.recno, r.deleted, std::move(r.values)});
+        return out;
+    }
+
+    std::vector<row> fetch_from(std::string_view key, int n) const override {
+        sync();
+        std::vector<row> out;
+        if (order_ == 0 || n <= 0) return out;
+        const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
+        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1 = 1" + base_where();
+        std::vector<param> ps = filter_params_;
+        // The size in the statement, as a seek window's (callers read a few
+        // sizes only).
+        if (!desc_)
+            sql += " AND " + k + " >= ? ORDER BY " + k + ", recno";
+        else
+            sql += " AND " + k + " <= ? ORDER BY " + k + " DESC, recno DESC";
+        sql += " LIMIT " + std::to_string(n);
+        ps.push_back(param::of_text(std::string(key)));
+        auto rows =
+            select(sql, ps, "FETCH '" + std::string(key) + "'", "table::fetch_from", __LINE__);
+        out.reserve(rows.size());
         for (auto& r : rows) out.push_back({r.recno, r.deleted, std::move(r.values)});
         return out;
     }
@@ -433,6 +468,121 @@ class cursor_table final : public table {
     };
     enum class bound { none, after, from };
 
+    // The rows a seek read around the record it landed on (set_seek_window).
+    struct seek_rows {
+        bool valid = false;
+        int64_t recno = 0;                           // the record they surround
+        uint64_t uses = 0;                           // the connection's uses when they were read
+        std::vector<row_data> after;                 // after the record, in the order
+        std::vector<row_data> before;                // before it, nearest first
+        bool after_all = false, before_all = false;  // nothing more that way
+        bool after_taken = false, before_taken = false;
+    };
+
+    // A seek that reads the window around the record it lands on in one
+    // statement: the rows from the first key at or after the prefix on and
+    // the rows before that key. Everything before the first such record in
+    // the order has a smaller key, so neither part needs the record found.
+    // A seek that must find the prefix reads no rows when none has it.
+    bool seek_window(std::string_view prefix, bool near, const std::string& op) {
+        const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
+        const int after = std::max(1, window_after_), before = window_before_;
+        const std::string from =
+            "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1 = 1" + base_where();
+        const std::string bound_key = desc_ ? d_.eng->prefix_end(prefix) : std::string(prefix);
+        const char* fwd_cmp = desc_ ? " < ?" : " >= ?";
+        const char* back_cmp = desc_ ? " >= ?" : " < ?";
+        const char* fwd_dir = desc_ ? " DESC" : "";
+        const char* back_dir = desc_ ? "" : " DESC";
+        // The sizes are written into the statement: a server plans a limit it
+        // knows once, where a limit given as a parameter may be planned again
+        // at every run.
+        std::vector<param> ps = filter_params_;
+        std::string sql = "SELECT a.*, 0 FROM (" + from + " AND " + k + fwd_cmp + " ORDER BY " + k +
+                          fwd_dir + ", recno" + fwd_dir + " LIMIT " + std::to_string(after) +
+                          ") AS a";
+        ps.push_back(param::of_text(bound_key));
+        if (before > 0) {
+            sql += " UNION ALL SELECT b.*, 1 FROM (" + from + " AND " + k + back_cmp +
+                   " ORDER BY " + k + back_dir + ", recno" + back_dir + " LIMIT " +
+                   std::to_string(before) + ") AS b";
+            ps.insert(ps.end(), filter_params_.begin(), filter_params_.end());
+            ps.push_back(param::of_text(bound_key));
+        }
+        if (!near) {
+            sql = "SELECT w.* FROM (" + sql + ") AS w WHERE EXISTS (SELECT 1 FROM " + qname_ +
+                  " WHERE 1 = 1" + base_where() + " AND " + k + " >= ? AND " + k + " < ?)";
+            ps.insert(ps.end(), filter_params_.begin(), filter_params_.end());
+            ps.push_back(param::of_text(std::string(prefix)));
+            ps.push_back(param::of_text(d_.eng->prefix_end(prefix)));
+        }
+        seek_rows w;
+        const int part = 2 + static_cast<int>(def_.fields.size() + def_.tags.size());
+        for (;;) {
+            w.after.clear();
+            w.before.clear();
+            const bool ok = d_.eng->run(sql, ps, [&](const sql_row& r) {
+                (r.integer(part) == 0 ? w.after : w.before).push_back(decode(r));
+            });
+            if (ok) break;
+            if (!d_.report_failure(def_.name, op, "table::seek", __LINE__)) {
+                w.after.clear();
+                w.before.clear();
+                break;
+            }
+        }
+        // Each part in its own order (a union keeps no order of its own).
+        const size_t t = static_cast<size_t>(order_ - 1);
+        auto in_order = [t](bool up) {
+            return [t, up](const row_data& a, const row_data& b) {
+                const int c = a.keys[t].compare(b.keys[t]);
+                if (c != 0) return up ? c < 0 : c > 0;
+                return up ? a.recno < b.recno : a.recno > b.recno;
+            };
+        };
+        std::sort(w.after.begin(), w.after.end(), in_order(!desc_));
+        std::sort(w.before.begin(), w.before.end(), in_order(desc_));
+        const bool found = !w.after.empty() && w.after.front().keys[t].starts_with(prefix);
+        if (!found && !(near && !w.after.empty())) {
+            clear_current();
+            eof_ = true;
+            return found;
+        }
+        set_current(std::move(w.after.front()));
+        w.after.erase(w.after.begin());
+        w.valid = true;
+        w.recno = cur_.recno;
+        w.uses = d_.eng->uses();
+        w.after_all = static_cast<int>(w.after.size()) + 1 < after;
+        w.before_all = static_cast<int>(w.before.size()) < before;
+        ahead_ = std::move(w);
+        return found;
+    }
+
+    // A fetch of count rows (the current record first) answered from the
+    // rows the seek that made it current read, when they reach far enough
+    // and the connection has not been used since.
+    bool from_window(bool fwd, int64_t count, std::vector<row>& out) const {
+        seek_rows& w = ahead_;
+        if (!w.valid || !has_ || cur_.recno != w.recno || d_.eng->uses() != w.uses) {
+            ahead_ = {};
+            return false;
+        }
+        std::vector<row_data>& rows = fwd ? w.after : w.before;
+        bool& taken = fwd ? w.after_taken : w.before_taken;
+        const bool all = fwd ? w.after_all : w.before_all;
+        const int64_t more = count - 1;
+        if (taken || (more > static_cast<int64_t>(rows.size()) && !all)) return false;
+        const size_t n = static_cast<size_t>(std::min<int64_t>(more, rows.size()));
+        out.reserve(n + 1);
+        out.push_back({cur_.recno, cur_.deleted, cur_.values});
+        for (size_t i = 0; i < n; ++i)
+            out.push_back({rows[i].recno, rows[i].deleted, std::move(rows[i].values)});
+        rows.clear();
+        taken = true;
+        return true;
+    }
+
     void load(table_def def) {
         def_ = std::move(def);
         gen_ = d_.generation;
@@ -441,6 +591,7 @@ class cursor_table final : public table {
         for (const field_def& f : def_.fields) cols_ += ", " + quote_ident(f.name);
         for (const tag_def& t : def_.tags) cols_ += ", " + tag_column(t.name);
         exprs_.clear();
+        ahead_ = {};
         if (order_ > static_cast<int>(def_.tags.size())) order_ = 0;
         compile_filter();
     }
@@ -600,11 +751,13 @@ class cursor_table final : public table {
         cur_ = std::move(r);
         has_ = true;
         eof_ = bof_ = false;
+        ahead_ = {};
     }
     void clear_current() {
         has_ = false;
         eof_ = bof_ = false;
         cur_ = {};
+        ahead_ = {};
     }
 
     row_data decode(const sql_row& st) const {
@@ -711,6 +864,8 @@ class cursor_table final : public table {
     mutable std::map<std::string, key_expr> exprs_;
     bool has_ = false, eof_ = false, bof_ = false;
     row_data cur_;
+    int window_before_ = 0, window_after_ = 0;
+    mutable seek_rows ahead_;
 };
 
 }  // namespace

@@ -120,6 +120,18 @@ class engine {
     virtual std::string find_sql(const std::string& haystack, bool at_start) const = 0;
     // A text that sorts after every key that starts with prefix.
     virtual std::string prefix_end(std::string_view prefix) const = 0;
+
+    // How many times the connection has been used: a statement run, or the
+    // library's handle given out for work of its own. Rows read with one
+    // statement are what a new read would answer while this has not moved
+    // (nothing has been written through this connection since).
+    uint64_t uses() const { return uses_; }
+
+  protected:
+    void used() const { ++uses_; }
+
+  private:
+    mutable uint64_t uses_ = 0;
 };
 
 }  // namespace orb::store

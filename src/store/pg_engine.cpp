@@ -154,10 +154,12 @@ bool pg_engine::connected() {
 }
 
 PGresult* pg_engine::query(const std::string& sql) {
+    used();
     return PQexec(c_, sql.c_str());
 }
 
 PGresult* pg_engine::execute(const std::string& sql, const std::vector<sql_param>& params) {
+    used();
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
         const std::string name = "orb_s" + std::to_string(++next_statement_);
@@ -354,6 +356,7 @@ status pg_engine::admin(database::impl& d, std::string_view statement, bool read
     const char* proc = "database::exec_sql";
     const std::string op(statement);
     if (read_only) return status::failure(read_only_folder_text);
+    used();
     for (;;) {
         if (!connected()) {
             note(nullptr);

@@ -26,7 +26,12 @@ class pg_engine final : public engine {
     pg_engine(PGconn* conn, std::string schema) : c_(conn), schema_(std::move(schema)) {}
     ~pg_engine() override;
 
-    PGconn* connection() const { return c_; }
+    // The connection for work the store does with libpq itself (COPY):
+    // counted as a use.
+    PGconn* connection() const {
+        used();
+        return c_;
+    }
     // Names are kept in lower case on the server, where an unquoted name
     // means its lower case: an administrator's statement then names tables
     // and fields in any case, as with SQLite. The store's statements quote

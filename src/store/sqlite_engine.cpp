@@ -133,6 +133,7 @@ void sqlite_engine::forget_statements() {
 
 bool sqlite_engine::run(const std::string& sql, const std::vector<sql_param>& params,
                         const sql_row_fn& on_row) {
+    used();
     int rc = SQLITE_OK;
     sqlite3_stmt* st = prepare(sql, &rc);
     if (st) {
@@ -148,6 +149,7 @@ bool sqlite_engine::run(const std::string& sql, const std::vector<sql_param>& pa
 }
 
 bool sqlite_engine::exec(const std::string& sql) {
+    used();
     char* msg = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
     sqlite3_free(msg);
@@ -229,6 +231,7 @@ status sqlite_engine::admin(database::impl& d, std::string_view statement, bool 
                             const std::function<void(const std::vector<std::string>&)>& on_row) {
     const char* proc = "database::exec_sql";
     const std::string op(statement);
+    used();
     for (;;) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -288,7 +291,7 @@ status sqlite_engine::admin(database::impl& d, std::string_view statement, bool 
 
 sqlite3* database::impl::sqlite() const {
     auto* s = dynamic_cast<sqlite_engine*>(eng.get());
-    return s ? s->handle() : nullptr;
+    return s ? s->shared_handle() : nullptr;
 }
 
 bool database::impl::report_sqlite(int rc, std::string_view table, const std::string& operation,

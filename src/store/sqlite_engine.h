@@ -26,6 +26,12 @@ class sqlite_engine final : public engine {
     ~sqlite_engine() override;
 
     sqlite3* handle() const { return db_; }
+    // The handle for work the store does with the library itself (bulk
+    // loads): counted as a use of the connection.
+    sqlite3* shared_handle() const {
+        used();
+        return db_;
+    }
     sqlite3** handle_slot() { return &db_; }
     // Records rc (and the connection's message) as the failure to report.
     void note(int rc);

@@ -12,7 +12,8 @@
 // as "variable not found" (err::variable_not_found).
 //
 // A cursor sees other copies' changes when it moves; the values of the
-// current record are those read when it became current.
+// current record are those read when it became current (and so are the rows
+// of a seek window, see set_seek_window).
 #pragma once
 
 #include <cstdint>
@@ -86,6 +87,14 @@ class table {
     // prefix with trailing blanks matches only keys with those blanks. In
     // order 0 seek reports "index tag not found" and returns false.
     virtual bool seek(std::string_view key_prefix, bool near = false) = 0;
+    // Rows a grid reads around the record a seek lands on: up to `after`
+    // rows from it on (it included) and `before` rows before it are read
+    // with the seek, in the same statement, and a fetch from that record
+    // answers from them (each direction once) while the cursor stays on it
+    // and nothing else has used the database's connection since. A seek
+    // that finds nothing (near=false) reads no rows. 0, 0 (the default): a
+    // seek reads its record alone.
+    virtual void set_seek_window(int before, int after) = 0;
     // The key of the current record in the current order ("" in order 0).
     virtual std::string key() const = 0;
     // Evaluates a key expression of this table for the current record.
@@ -121,6 +130,10 @@ class table {
     // order (n < 0: backwards, in the order walked), without moving; from eof
     // a backward window holds the last records. For grids.
     virtual std::vector<row> fetch(int n) const = 0;
+    // Up to n rows in the current order from the first record whose key is
+    // at or after key (descending: at or before it), without moving; none in
+    // record order. A look-up in a table that other screens share.
+    virtual std::vector<row> fetch_from(std::string_view key, int n) const = 0;
     // A rough position of the current record in the current order, 0..1,
     // for proportional scroll bars (never a full count).
     virtual double position_estimate() const = 0;

@@ -233,6 +233,138 @@ TEST_P(cursor_test, FetchReadsAWindowWithoutMoving) {
     EXPECT_TRUE(t->fetch(2).empty());
 }
 
+// A row as a grid sees it: its number and code.
+using shown = std::vector<std::pair<int64_t, std::string>>;
+shown rows_of(const std::vector<row>& rows) {
+    shown out;
+    for (const auto& r : rows) out.emplace_back(r.recno, std::get<std::string>(r.values[0]));
+    return out;
+}
+
+TEST_P(cursor_test, ASeekWindowAnswersWhatASeekAndItsFetchesWould) {
+    // Codes with repeats, deleted records among them, at both ends.
+    fill({"m", "c", "x", "c", "a", "p", "b", "z", "n", "c", "a", "z"}, access::shared);
+    for (int64_t r : {4, 7, 12}) {
+        ASSERT_TRUE(t->go(r));
+        ASSERT_TRUE(t->remove());
+    }
+    // The same table without a window: what every answer must be.
+    auto plain = db->open("CENY", access::shared);
+    ASSERT_NE(plain, nullptr);
+    t->set_seek_window(2, 3);
+    for (bool filtered : {false, true})
+        for (bool desc : {false, true})
+            for (bool near : {false, true})
+                for (const char* prefix : {"", "A", "C", "D", "N", "Z", "ZZ", "0"}) {
+                    SCOPED_TRACE(std::string(prefix) + (desc ? " desc" : "") +
+                                 (near ? " near" : "") + (filtered ? " filtered" : ""));
+                    for (table* c : {t.get(), plain.get()}) {
+                        ASSERT_TRUE(c->set_order(1, desc));
+                        c->set_filter(filtered
+                                          ? std::vector<condition>{{"CENA", condition::ne, 3.0}}
+                                          : std::vector<condition>{});
+                    }
+                    // Within the window, past it, the other way, and the
+                    // same way again.
+                    // Each cursor's reads one after the other: anything run
+                    // between a seek and its fetches reads them again.
+                    for (int n : {1, 3, 5, -1, -3, -5}) {
+                        SCOPED_TRACE(n);
+                        auto answers = [&](table& c) {
+                            std::vector<std::string> out{c.seek(prefix, near) ? "found" : "not",
+                                                         std::to_string(c.recno()),
+                                                         c.eof() ? "eof" : "", c.key()};
+                            for (int m : {n, -3, n}) {
+                                out.push_back("fetch " + std::to_string(m));
+                                for (const auto& [r, code] : rows_of(c.fetch(m)))
+                                    out.push_back(std::to_string(r) + " " + code);
+                            }
+                            out.push_back(std::to_string(c.recno()));
+                            return out;
+                        };
+                        const auto windowed = answers(*t);
+                        EXPECT_EQ(windowed, answers(*plain));
+                    }
+                }
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_P(cursor_test, ASeekWindowGivesWayToChangesMadeAfterTheSeek) {
+    fill({"a", "b", "c", "d", "e"}, access::shared);
+    ASSERT_TRUE(t->set_order(1));
+    t->set_seek_window(1, 3);
+    auto nazwa = [](const std::vector<row>& rows, size_t i) {
+        return i < rows.size() ? std::get<std::string>(rows[i].values[1]) : std::string("?");
+    };
+    // Written through another cursor of this copy between the seek and the fetch.
+    auto other = db->open("CENY", access::shared);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(t->seek("B"));
+    ASSERT_TRUE(other->go(3));
+    ASSERT_TRUE(other->replace("NAZWA", std::string("zmieniona")));
+    ASSERT_TRUE(other->go(1));
+    ASSERT_TRUE(other->remove());
+    EXPECT_EQ(nazwa(t->fetch(3), 1), "zmieniona" + std::string(11, ' '));
+    EXPECT_EQ(rows_of(t->fetch(-2)).size(), 1u);  // the deleted record before it is gone
+    // Written by another copy after the window was read: the next fetch reads
+    // again.
+    auto copy = open(access::shared);
+    ASSERT_NE(copy, nullptr);
+    auto theirs = copy->open("CENY", access::shared);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(t->seek("C"));
+    EXPECT_EQ(nazwa(t->fetch(3), 1), "n d" + std::string(17, ' '));
+    ASSERT_TRUE(theirs->go(4));
+    ASSERT_TRUE(theirs->replace("NAZWA", std::string("ich")));
+    EXPECT_EQ(nazwa(t->fetch(3), 1), "ich" + std::string(17, ' '));
+    // Moving and coming back reads again too.
+    ASSERT_TRUE(t->seek("C"));
+    ASSERT_TRUE(theirs->go(2));
+    ASSERT_TRUE(theirs->replace("NAZWA", std::string("ich b")));
+    t->skip(0);
+    EXPECT_EQ(nazwa(t->fetch(-2), 1), "ich b" + std::string(15, ' '));
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_P(cursor_test, FetchFromReadsFromAKeyWithoutMoving) {
+    fill({"d", "b", "c", "b", "a"});
+    ASSERT_TRUE(t->go(2));
+    ASSERT_TRUE(t->remove());
+    ASSERT_TRUE(t->go(3));
+    EXPECT_TRUE(t->fetch_from("B", 3).empty());  // record order: no key to start from
+    ASSERT_TRUE(t->set_order(1));
+    struct c {
+        bool desc;
+        const char* key;
+        int n;
+        recnos want;
+    } cases[] = {
+        {false, "B", 2, {4, 3}},             // the deleted "b" is passed over
+        {false, "", 9, {5, 4, 3, 1}},        // everything
+        {false, "BA", 9, {3, 1}},            // between keys
+        {false, "E", 9, {}},                 // past the last key
+        {true, "C         ", 9, {3, 4, 5}},  // descending: at or before the key
+        {true, "B", 9, {5}},                 // "B         " sorts after "B"
+        {true, "", 9, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.key) + (k.desc ? " desc" : ""));
+        ASSERT_TRUE(t->set_order(1, k.desc));
+        recnos got;
+        for (const auto& r : t->fetch_from(k.key, k.n)) got.push_back(r.recno);
+        EXPECT_EQ(got, k.want);
+        EXPECT_EQ(t->recno(), 3);
+    }
+    // Past the end it stays past the end.
+    ASSERT_TRUE(t->set_order(1));
+    t->go_bottom();
+    t->skip();
+    ASSERT_TRUE(t->eof());
+    EXPECT_EQ(t->fetch_from("A", 2).size(), 2u);
+    EXPECT_TRUE(t->eof());
+    EXPECT_TRUE(sink.reports.empty());
+}
+
 TEST_P(cursor_test, PositionEstimateRunsFromTopToBottom) {
     std::vector<std::string> codes;
     for (int i = 0; i < 100; ++i)

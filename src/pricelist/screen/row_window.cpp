@@ -43,6 +43,9 @@ row_window::row_window(options o) : opt_(o) {
 
 void row_window::bind(store::table* t, store::table* zamien) {
     t_ = t;
+    // A search's seek reads the rows show_current places around the item
+    // it finds with it.
+    if (t_) t_->set_seek_window(opt_.before_found, opt_.window);
     zamien_ = t ? zamien : nullptr;
     code_field_ = -1;
     if (t_)
@@ -53,6 +56,7 @@ void row_window::bind(store::table* t, store::table* zamien) {
 
 void row_window::freeze() {
     // The rows held stay as they are; nothing is read any more.
+    if (t_) t_->set_seek_window(0, 0);
     t_ = nullptr;
     zamien_ = nullptr;
     fix_wanted_ = false;
@@ -267,9 +271,10 @@ void row_window::trim(window& w, bool keep_front) const {
 // and a window from it on. first holds how many rows precede the record.
 row_window::window row_window::read_around(int before) {
     window w;
-    std::vector<held_row> after = read(opt_.window);
-    std::vector<held_row> back = read(-(before + 1));
+    std::vector<held_row> after = read_rows(opt_.window);
+    std::vector<held_row> back = read_rows(-(before + 1));
     if (!back.empty()) back.erase(back.begin());
+    mark_substitutes(after, back);
     w.at_start = static_cast<int>(back.size()) < before;
     w.at_end = static_cast<int>(after.size()) < opt_.window;
     std::reverse(back.begin(), back.end());
@@ -308,7 +313,11 @@ void row_window::place_jump(int row) {
     } else {
         double f = static_cast<double>(row) / (row_count_ - 1);
         if (t_->descending()) f = 1 - f;
-        if (!t_->seek(seek_key_for(f), true) && t_->eof()) t_->go_bottom();
+        // The seek reads the rows around the place it lands on with it.
+        t_->set_seek_window(half, opt_.window);
+        const bool found = t_->seek(seek_key_for(f), true);
+        t_->set_seek_window(opt_.before_found, opt_.window);
+        if (!found && t_->eof()) t_->go_bottom();
         if (!t_->eof() && t_->recno() > 0) {
             w = read_around(half);
             const int n = static_cast<int>(w.rows.size());
@@ -338,6 +347,13 @@ void row_window::adopt(window w) {
 }
 
 std::vector<row_window::held_row> row_window::read(int n) {
+    std::vector<held_row> out = read_rows(n);
+    std::vector<held_row> none;
+    mark_substitutes(out, none);
+    return out;
+}
+
+std::vector<row_window::held_row> row_window::read_rows(int n) {
     std::vector<held_row> out;
     std::vector<store::row> rows = t_->fetch(n);
     rows_read_ += static_cast<int64_t>(rows.size());
@@ -349,20 +365,27 @@ std::vector<row_window::held_row> row_window::read(int n) {
         h.values = std::move(r.values);
         out.push_back(std::move(h));
     }
-    if (zamien_ && code_field_ >= 0) {
-        std::vector<std::string> codes;
-        codes.reserve(out.size());
-        for (const auto& h : out) {
+    return out;
+}
+
+// Marks the rows of a and b whose items have substitutes, with one look-up
+// for both.
+void row_window::mark_substitutes(std::vector<held_row>& a, std::vector<held_row>& b) const {
+    if (!zamien_ || code_field_ < 0 || (a.empty() && b.empty())) return;
+    std::vector<std::string> codes;
+    codes.reserve(a.size() + b.size());
+    for (const auto* rows : {&a, &b})
+        for (const auto& h : *rows) {
             const auto* s =
                 static_cast<size_t>(code_field_) < h.values.size()
                     ? std::get_if<std::string>(&h.values[static_cast<size_t>(code_field_)])
                     : nullptr;
             codes.push_back(s ? *s : std::string());
         }
-        const std::vector<bool> has = has_substitutes(*zamien_, codes);
-        for (size_t i = 0; i < out.size(); ++i) out[i].substitutes = has[i];
-    }
-    return out;
+    const std::vector<bool> has = has_substitutes(*zamien_, codes);
+    size_t i = 0;
+    for (auto* rows : {&a, &b})
+        for (auto& h : *rows) h.substitutes = has[i++];
 }
 
 void row_window::restore(int64_t recno, bool eof) const {

@@ -31,13 +31,15 @@
 // where it was (go by record number), so the rows never move the item the
 // record display shows. show_current places a window around the cursor's
 // record (before_found rows before it, a window from it on) and answers its
-// row. The row follows the item's key between the first and last keys, the
-// same mapping jumps use: it keeps the key order but is not uniform (codes
-// of digits crowd into a narrow band of the key space), so in a large list a
+// row; binding asks the table's seeks to read those rows with them
+// (table::set_seek_window), so a search and the rows it shows are one read.
+// The row follows the item's key between the first and last keys, the same
+// mapping jumps use: it keeps the key order but is not uniform (codes of
+// digits crowd into a narrow band of the key space), so in a large list a
 // row number is a place in the list, not a count of the items before it.
 //
 // With a ZAMIEN table each row read knows whether its item (KOD_PROD) has a
-// substitute pair.
+// substitute pair; the rows placed around an item are looked up at once.
 #pragma once
 
 #include <cstdint>
@@ -135,6 +137,8 @@ class row_window {
     window read_around(int before);
     void adopt(window w);
     std::vector<held_row> read(int n);
+    std::vector<held_row> read_rows(int n);
+    void mark_substitutes(std::vector<held_row>& a, std::vector<held_row>& b) const;
     void restore(int64_t recno, bool eof) const;
 
     options opt_;

@@ -22,25 +22,14 @@ std::string key_of(std::string_view kod_prod) {
     return utf8_pad(code, code_width);
 }
 
-// Remembers the order and position of a shared table and puts them back.
-struct position_guard {
-    explicit position_guard(store::table& t)
-        : t(t), order(t.order()), desc(t.descending()), here(t.recno()), was_eof(t.eof()) {}
-    ~position_guard() {
-        t.set_order(order, desc);
-        if (here > 0 && t.go(here)) return;
-        if (was_eof) {
-            t.go_bottom();
-            if (!t.eof()) t.skip(1);
-        } else {
-            t.go_top();
-        }
-    }
+// Remembers the order of a shared table and puts it back; the look-ups
+// read without moving its cursor.
+struct order_guard {
+    explicit order_guard(store::table& t) : t(t), order(t.order()), desc(t.descending()) {}
+    ~order_guard() { t.set_order(order, desc); }
     store::table& t;
     int order;
     bool desc;
-    int64_t here;
-    bool was_eof;
 };
 
 }  // namespace
@@ -56,7 +45,7 @@ std::vector<bool> has_substitutes(store::table& zamien, const std::vector<std::s
 
     std::set<std::string> with_pairs;
     {
-        position_guard guard(zamien);
+        order_guard guard(zamien);
         if (!zamien.set_order(1)) return out;
         const store::field_def* f = zamien.def().field("KOD_PROD");
         size_t pos = 0;
@@ -66,9 +55,8 @@ std::vector<bool> has_substitutes(store::table& zamien, const std::vector<std::s
         }
         size_t i = 0;
         while (i < keys.size()) {
-            // The first pair at or after the smallest undecided code.
-            if (!zamien.seek(keys[i], true) && zamien.eof()) break;
-            const std::vector<store::row> rows = zamien.fetch(pairs_per_read);
+            // The pairs at or after the smallest undecided code.
+            const std::vector<store::row> rows = zamien.fetch_from(keys[i], pairs_per_read);
             std::string last;
             for (const auto& r : rows) {
                 if (pos >= r.values.size()) continue;
@@ -91,28 +79,19 @@ std::vector<bool> has_substitutes(store::table& zamien, const std::vector<std::s
 }
 
 bool has_substitutes(store::table& zamien, std::string_view kod_prod) {
-    std::string code(kod_prod);
-    while (!code.empty() && code.back() == ' ') code.pop_back();
-    if (code.empty() || utf8_length(code) > code_width) return false;
-
-    const int order = zamien.order();
-    const bool desc = zamien.descending();
-    const int64_t here = zamien.recno();
-    const bool was_eof = zamien.eof();
-
+    const std::string key = key_of(kod_prod);
+    if (key.empty()) return false;
     // Tag 1 is kod_prod + kod_prod_z: the code padded to its width is the
     // prefix of every pair of the item, and of no other item's pair.
-    bool found = zamien.set_order(1) && zamien.seek(utf8_pad(code, code_width));
-
-    zamien.set_order(order, desc);
-    if (here > 0 && zamien.go(here)) return found;
-    if (was_eof) {
-        zamien.go_bottom();
-        if (!zamien.eof()) zamien.skip(1);
-    } else {
-        zamien.go_top();
-    }
-    return found;
+    order_guard guard(zamien);
+    if (!zamien.set_order(1)) return false;
+    const store::field_def* f = zamien.def().field("KOD_PROD");
+    const std::vector<store::row> rows = zamien.fetch_from(key, 1);
+    if (rows.empty() || !f) return false;
+    const size_t pos = static_cast<size_t>(f - zamien.def().fields.data());
+    const auto* s =
+        pos < rows[0].values.size() ? std::get_if<std::string>(&rows[0].values[pos]) : nullptr;
+    return s && key_of(*s) == key;
 }
 
 }  // namespace orb::pricelist

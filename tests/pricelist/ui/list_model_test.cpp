@@ -302,6 +302,39 @@ TEST(list_model, basic_list_rows_with_substitutes_are_yellow) {
     EXPECT_EQ(other.data(other.index(1, 0), Qt::BackgroundRole), QVariant());
 }
 
+// The rows placed around a found item, before it and after it, are coloured
+// by the pairs there are at that search: pairs another copy adds or deletes
+// show at the next one.
+TEST(list_model, found_item_rows_show_the_pairs_of_the_moment) {
+    model_env env(3000);
+    list_model m(small_windows(), nullptr);
+    m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
+    ASSERT_TRUE(m.is_virtual());
+    auto colours = [&](const std::string& code) {
+        EXPECT_EQ(incremental_search(*env.t, code).found, search_found::by_code);
+        const int row = m.show_current();
+        std::string out;
+        for (int d = -2; d <= 2; ++d)
+            out += m.data(m.index(row + d, 2), Qt::BackgroundRole).value<QColor>() ==
+                           list_model::substitute_colour()
+                       ? 'Z'
+                       : '.';
+        return out;
+    };
+    EXPECT_EQ(colours(code_of(1500)), ".....");
+    EXPECT_EQ(colours(code_of(2)), ".Z.Z.");  // K00001 and K00003 have pairs
+    env.add("ZAMIEN", {{{"KOD_PROD", code_of(1499)}, {"KOD_PROD_Z", code_of(7)}},
+                       {{"KOD_PROD", code_of(1502)}, {"KOD_PROD_Z", code_of(7)}}});
+    EXPECT_EQ(colours(code_of(1500)), ".Z..Z");
+    {
+        auto z = env.db().open("ZAMIEN", store::access::shared);
+        ASSERT_TRUE(z && z->set_order(1) && z->seek(code_of(1499)));
+        ASSERT_TRUE(z->remove());
+    }
+    EXPECT_EQ(colours(code_of(1500)), "....Z");
+    EXPECT_EQ(env.zmm->order(), 0);
+}
+
 TEST(list_model, foreign_currency_column_and_empty_grid) {
     model_env env(3);
     ASSERT_TRUE(store::open_dbc(env.ctx, "CEN", "CENY_DB", "S", "CEN_ZEW"));
