@@ -707,6 +707,14 @@ bool database::commit() {
     return false;
 }
 
+bool database::hold_appends(std::string_view table) {
+    if (impl_->tx_depth == 0) return false;
+    const std::string sql = impl_->eng->hold_appends_sql(upper(table));
+    if (sql.empty()) return true;
+    return impl_->run(sql, {}, nullptr, upper(table), "LOCK " + upper(table),
+                      "database::hold_appends", __LINE__);
+}
+
 bool database::rollback() {
     if (impl_->tx_depth == 0) return false;
     impl_->tx_depth = 0;

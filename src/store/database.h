@@ -162,6 +162,15 @@ class database {
     bool begin();
     bool commit();
     bool rollback();
+    // Inside a transaction: waits until no other copy is appending to the
+    // table (as long as a write waits, set_busy_timeout) and keeps every
+    // other copy's appends to it waiting until the transaction ends, so
+    // that what the transaction reads of the table afterwards (the greatest
+    // number, the record count) stays true while it appends. For numbers
+    // taken from the records themselves, as the next order number is. A
+    // wait that runs out is reported (file in use by another user) and
+    // gives false; so does a call outside a transaction, without a report.
+    bool hold_appends(std::string_view table);
 
     // How long a write waits for another copy's write to finish before it is
     // reported as a lock error (file in use by another user); 5000 ms unless

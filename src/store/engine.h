@@ -111,6 +111,11 @@ class engine {
                                        const std::string& expr) const = 0;
     // Opens a transaction that will write.
     virtual std::string begin_sql() const = 0;
+    // A statement that, inside a transaction, waits until no other copy is
+    // appending to table (its SQL name) and keeps their appends to it
+    // waiting until this transaction ends; "" when the transaction begin_sql
+    // opens keeps every other writer waiting already.
+    virtual std::string hold_appends_sql(const std::string& table) const = 0;
     // A query of the names of the indexes of the table given as parameter.
     virtual std::string index_names_sql() const = 0;
     // A query of the stored table names in the order they were stored.

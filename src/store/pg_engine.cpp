@@ -346,6 +346,12 @@ std::string pg_engine::column_sql(const field_def& f) const {
 // The next number is one above the greatest, as in the SQLite engine; the
 // function serializes the appends to one table until their transactions end.
 // The table is named by its OID (regclass), so a renamed table keeps it.
+// The lock orb_next_recno takes for every append to the table.
+std::string pg_engine::hold_appends_sql(const std::string& table) const {
+    return "SELECT pg_advisory_xact_lock(5198402, ('" + quote_ident(table) +
+           "'::regclass::oid::bigint % 2147483647)::integer)";
+}
+
 std::string pg_engine::recno_column_sql(const std::string& table) const {
     return "recno BIGINT PRIMARY KEY DEFAULT orb_next_recno('" + quote_ident(table) +
            "'::regclass)";

@@ -72,6 +72,7 @@ class pg_engine final : public engine {
         return column + " TEXT COLLATE \"ucs_basic\" GENERATED ALWAYS AS (" + expr + ") STORED";
     }
     std::string begin_sql() const override { return "BEGIN"; }
+    std::string hold_appends_sql(const std::string& table) const override;
     std::string index_names_sql() const override {
         return "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
                "tablename = lower(?)";

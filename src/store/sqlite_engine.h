@@ -59,6 +59,8 @@ class sqlite_engine final : public engine {
         return column + " TEXT GENERATED ALWAYS AS (" + expr + ") STORED";
     }
     std::string begin_sql() const override { return "BEGIN IMMEDIATE"; }
+    // BEGIN IMMEDIATE holds the container's one write lock to the end.
+    std::string hold_appends_sql(const std::string&) const override { return ""; }
     std::string index_names_sql() const override {
         return "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?";
     }
