@@ -107,11 +107,17 @@ bool current_order_form::register_order() {
     store::table* zmp = ctx_.areas.at(zmp_alias);
     const date_time moment = ctx_.clock->now();
     const date_time today{moment.year, moment.month, moment.day, 0, 0, 0};
-    const int number = next_order_number(ctx_);
-    if (number <= 0) return false;
 
+    // The number is read in the transaction that writes the order, with
+    // every other copy's registrations held off until it commits: two
+    // workstations registering at once never take the same number.
     store::database& db = zma->db();
     if (!db.begin()) return false;
+    const int number = db.hold_appends("ZAM_ARCH") ? next_order_number(ctx_) : 0;
+    if (number <= 0) {
+        db.rollback();
+        return false;
+    }
     bool ok = zma->append({{"DATA", today},
                            {"NUM_EWID", double(number)},
                            {"TIME_REJ", moment},

@@ -9,8 +9,10 @@
 // (date + number + moment, deleted ones skipped), plus 1; so numbers only
 // grow, also after orders have been deleted. Every visible line is
 // registered, lines without a product code and lines edited to 0 included,
-// numbered 1, 2, 3 ... in ZM order. Header and lines are written in one
-// transaction: a failure leaves no half order behind.
+// numbered 1, 2, 3 ... in ZM order. The number is taken and header and
+// lines are written in one transaction that holds off the registrations of
+// every other copy on the same data (database::hold_appends): a failure
+// leaves no half order behind, and two copies never share a number.
 #pragma once
 
 #include <string>
