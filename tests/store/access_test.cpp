@@ -1,6 +1,8 @@
 // open_dbc, open_dbf and app_bl on a real container in a temporary data
 // folder, with the recording notifier and an error sink that notes what the
-// run-wide opening variables were when each error arrived.
+// run-wide opening variables were when each error arrived. Every case runs
+// on both engines: the folder's own CEN.db, or a PostgreSQL server the
+// folder names in its CEN.server.
 #include "store/access.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <fstream>
 
 #include "formats/dbf.h"
+#include "store/engine_fixture.h"
+#include "support/pg_server.h"
 #include "support/recording_notifier.h"
 #include "support/temp_dir.h"
 
@@ -48,9 +52,15 @@ void make_container(const std::string& dir) {
     }
 }
 
-class access_test : public ::testing::Test {
+class access_test : public ::testing::TestWithParam<test::engine_kind> {
   protected:
     void SetUp() override {
+        if (GetParam() == test::engine_kind::postgresql) {
+            std::string why;
+            const std::string server = test::fresh_pg_schema(&why);
+            if (server.empty()) GTEST_SKIP() << "PostgreSQL: " << why;
+            dir.write("CEN.server", server + "\n");
+        }
         make_container(dir_name());
         ctx.sys_dir = dir_name();
         ctx.note = &note;
@@ -70,7 +80,7 @@ class access_test : public ::testing::Test {
     noting_sink sink{ctx};
 };
 
-TEST_F(access_test, open_dbc_opens_the_table_current_and_resets_the_alias_count) {
+TEST_P(access_test, open_dbc_opens_the_table_current_and_resets_the_alias_count) {
     ctx.glob_elp = 7;
     ASSERT_TRUE(open_dbc(ctx, "CEN", "towary", "S", "tw"));
     ASSERT_NE(ctx.areas.current(), nullptr);
@@ -84,7 +94,7 @@ TEST_F(access_test, open_dbc_opens_the_table_current_and_resets_the_alias_count)
     EXPECT_TRUE(sink.seen.empty());
 }
 
-TEST_F(access_test, open_dbc_of_a_missing_table_gives_its_notice_and_false_at_once) {
+TEST_P(access_test, open_dbc_of_a_missing_table_gives_its_notice_and_false_at_once) {
     ctx.glob_elp = 3;
     EXPECT_FALSE(open_dbc(ctx, "CEN", "BRAK_TAB", "S", "BT"));
     const auto m = note.messages();
@@ -98,7 +108,7 @@ TEST_F(access_test, open_dbc_of_a_missing_table_gives_its_notice_and_false_at_on
     EXPECT_TRUE(ctx.glob_err);
 }
 
-TEST_F(access_test, open_dbc_without_a_container_is_false_without_a_message) {
+TEST_P(access_test, open_dbc_without_a_container_is_false_without_a_message) {
     store_context other;
     noting_sink s(other);
     test::temp_dir empty;
@@ -111,7 +121,7 @@ TEST_F(access_test, open_dbc_without_a_container_is_false_without_a_message) {
     EXPECT_FALSE(fs::exists(empty.path() / "CEN.db"));  // not created by a look
 }
 
-TEST_F(access_test, noselect_with_the_alias_in_use_closes_and_reopens_under_it) {
+TEST_P(access_test, noselect_with_the_alias_in_use_closes_and_reopens_under_it) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "A"));
     ctx.glob_open = "NOSELECT";
     ASSERT_TRUE(open_dbc(ctx, "CEN", "KLIENCI", "S", "B"));
@@ -128,7 +138,7 @@ TEST_F(access_test, noselect_with_the_alias_in_use_closes_and_reopens_under_it) 
     EXPECT_TRUE(sink.seen.empty());
 }
 
-TEST_F(access_test, select_closes_whatever_table_was_current) {
+TEST_P(access_test, select_closes_whatever_table_was_current) {
     ctx.glob_open = "NOSELECT";
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "A"));
     ASSERT_TRUE(open_dbc(ctx, "CEN", "KLIENCI", "S", "B"));
@@ -142,7 +152,7 @@ TEST_F(access_test, select_closes_whatever_table_was_current) {
     EXPECT_TRUE(ctx.areas.used("B"));
 }
 
-TEST_F(access_test, select_under_an_alias_another_area_holds_is_an_alias_error) {
+TEST_P(access_test, select_under_an_alias_another_area_holds_is_an_alias_error) {
     ctx.glob_open = "NOSELECT";
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "A"));
     ASSERT_TRUE(open_dbc(ctx, "CEN", "KLIENCI", "S", "B"));
@@ -160,7 +170,7 @@ TEST_F(access_test, select_under_an_alias_another_area_holds_is_an_alias_error) 
     EXPECT_TRUE(ctx.glob_err);
 }
 
-TEST_F(access_test, a_table_held_exclusively_elsewhere_is_tried_three_times_then_false) {
+TEST_P(access_test, a_table_held_exclusively_elsewhere_is_tried_three_times_then_false) {
     store_context holder;
     noting_sink holder_sink(holder);
     set_up(holder, holder_sink);
@@ -189,7 +199,7 @@ TEST_F(access_test, a_table_held_exclusively_elsewhere_is_tried_three_times_then
     EXPECT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
 }
 
-TEST_F(access_test, no_further_attempt_once_the_handler_ends_the_run) {
+TEST_P(access_test, no_further_attempt_once_the_handler_ends_the_run) {
     struct ending_sink : error_sink {
         error_action report(const error_info&) override {
             ++count;
@@ -209,7 +219,7 @@ TEST_F(access_test, no_further_attempt_once_the_handler_ends_the_run) {
     EXPECT_EQ(&ctx.areas.container()->errors(), &ending);
 }
 
-TEST_F(access_test, app_bl_appends_a_blank_record_and_makes_it_current) {
+TEST_P(access_test, app_bl_appends_a_blank_record_and_makes_it_current) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
     table* t = ctx.areas.current();
     ASSERT_TRUE(t->append({{"KOD", std::string("X1")}, {"ILOSC", 2.5}}));
@@ -222,7 +232,7 @@ TEST_F(access_test, app_bl_appends_a_blank_record_and_makes_it_current) {
     EXPECT_TRUE(sink.seen.empty());
 }
 
-TEST_F(access_test, app_bl_by_two_copies_appends_a_record_for_each) {
+TEST_P(access_test, app_bl_by_two_copies_appends_a_record_for_each) {
     store_context second;
     noting_sink second_sink(second);
     set_up(second, second_sink);
@@ -246,7 +256,7 @@ TEST_F(access_test, app_bl_by_two_copies_appends_a_record_for_each) {
     EXPECT_TRUE(second_sink.seen.empty());
 }
 
-TEST_F(access_test, app_bl_without_a_current_table_reports_and_changes_nothing) {
+TEST_P(access_test, app_bl_without_a_current_table_reports_and_changes_nothing) {
     ctx.areas.select(5);
     app_bl(ctx);
     ASSERT_EQ(sink.seen.size(), 1u);
@@ -259,12 +269,13 @@ class access_dbf_test : public access_test {
   protected:
     void SetUp() override {
         access_test::SetUp();
+        if (IsSkipped()) return;
         for (const char* f : {"people.dbf", "memotest.dbf", "memotest.FPT"})
             fs::copy_file(test::fixture(std::string("store/") + f), dir.path() / f);
     }
 };
 
-TEST_F(access_dbf_test, noselect_leaves_the_current_table_current) {
+TEST_P(access_dbf_test, noselect_leaves_the_current_table_current) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
     const int tw_area = ctx.areas.current_area();
     ctx.glob_open = "NOSELECT";
@@ -277,7 +288,7 @@ TEST_F(access_dbf_test, noselect_leaves_the_current_table_current) {
     EXPECT_TRUE(note.calls.empty());
 }
 
-TEST_F(access_dbf_test, the_free_table_reads_through_the_table_api) {
+TEST_P(access_dbf_test, the_free_table_reads_through_the_table_api) {
     ASSERT_TRUE(open_dbf(ctx, "people", "S", "LUDZIE"));  // relative to the data folder
     table* t = ctx.areas.at("LUDZIE");
     ASSERT_NE(t, nullptr);
@@ -299,7 +310,7 @@ TEST_F(access_dbf_test, the_free_table_reads_through_the_table_api) {
     EXPECT_EQ(t->date("BIRTHDATE"), (date_time{1979, 12, 22}));
 }
 
-TEST_F(access_dbf_test, memo_fields_become_texts_as_wide_as_their_longest) {
+TEST_P(access_dbf_test, memo_fields_become_texts_as_wide_as_their_longest) {
     ASSERT_TRUE(open_dbf(ctx, "memotest", "E", "MEMO"));
     table* t = ctx.areas.at("MEMO");
     ASSERT_NE(t, nullptr);
@@ -314,7 +325,7 @@ TEST_F(access_dbf_test, memo_fields_become_texts_as_wide_as_their_longest) {
     EXPECT_NE(first.find_first_not_of(' '), std::string::npos);
 }
 
-TEST_F(access_dbf_test, writes_to_the_free_table_do_not_reach_the_file) {
+TEST_P(access_dbf_test, writes_to_the_free_table_do_not_reach_the_file) {
     const auto before = test::temp_dir::read(dir.path() / "people.dbf");
     ASSERT_TRUE(open_dbf(ctx, "people", "E", "LUDZIE"));
     table* t = ctx.areas.at("LUDZIE");
@@ -331,7 +342,7 @@ TEST_F(access_dbf_test, writes_to_the_free_table_do_not_reach_the_file) {
     EXPECT_EQ(ctx.areas.at("LUDZIE")->text("NAME"), "Alice           ");
 }
 
-TEST_F(access_dbf_test, select_mode_replaces_the_current_table) {
+TEST_P(access_dbf_test, select_mode_replaces_the_current_table) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
     const int area = ctx.areas.current_area();
     ASSERT_TRUE(open_dbf(ctx, "people", "S", "LUDZIE"));
@@ -339,7 +350,7 @@ TEST_F(access_dbf_test, select_mode_replaces_the_current_table) {
     EXPECT_EQ(*ctx.areas.area_of("LUDZIE"), area);
 }
 
-TEST_F(access_dbf_test, an_alias_in_use_is_closed_first_and_reopened) {
+TEST_P(access_dbf_test, an_alias_in_use_is_closed_first_and_reopened) {
     ctx.glob_open = "NOSELECT";
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "X"));
     ASSERT_TRUE(open_dbf(ctx, "people", "S", "X"));
@@ -353,7 +364,7 @@ struct bad_file {
     int error;
 };
 
-TEST_F(access_dbf_test, a_missing_or_damaged_file_goes_to_the_handler_and_gives_false) {
+TEST_P(access_dbf_test, a_missing_or_damaged_file_goes_to_the_handler_and_gives_false) {
     std::string truncated = test::temp_dir::read(dir.path() / "people.dbf").substr(0, 40);
     const bad_file cases[] = {
         {"", "", err::file_not_found},
@@ -386,7 +397,7 @@ TEST_F(access_dbf_test, a_missing_or_damaged_file_goes_to_the_handler_and_gives_
     }
 }
 
-TEST_F(access_dbf_test, a_work_table_of_the_same_name_is_never_replaced) {
+TEST_P(access_dbf_test, a_work_table_of_the_same_name_is_never_replaced) {
     database& temp = ctx.areas.temp(sink);
     ASSERT_TRUE(temp.create_table({"ZM", {{"KOD", 'C', 10, 0}}, {}}));
     {
@@ -406,12 +417,15 @@ TEST_F(access_dbf_test, a_work_table_of_the_same_name_is_never_replaced) {
     EXPECT_EQ(ctx.areas.at("LUDZIE")->def().fields.size(), 3u);
 }
 
-TEST_F(access_dbf_test, select_mode_failure_leaves_the_current_area_empty) {
+TEST_P(access_dbf_test, select_mode_failure_leaves_the_current_area_empty) {
     ASSERT_TRUE(open_dbc(ctx, "CEN", "TOWARY", "S", "TW"));
     EXPECT_FALSE(open_dbf(ctx, "brak", "S", "BRAK"));
     EXPECT_EQ(ctx.areas.current(), nullptr);
     EXPECT_FALSE(ctx.areas.used("TW"));
 }
+
+INSTANTIATE_ENGINES(access_test);
+INSTANTIATE_ENGINES(access_dbf_test);
 
 }  // namespace
 }  // namespace orb::store

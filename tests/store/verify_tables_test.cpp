@@ -1,13 +1,17 @@
 // The store-level steps of structure verification: creating tables from the
 // catalogue, converting tables whose width differs, leaving equal-width
-// tables alone, taking in old dBase files, and the index passes.
+// tables alone, taking in old dBase files, and the index passes; on both
+// engines (the data folder's CEN.db, or a PostgreSQL server its CEN.server
+// names).
 #include <gtest/gtest.h>
 
 #include "formats/dbf.h"
 #include "store/catalogue.h"
 #include "store/database.h"
+#include "store/engine_fixture.h"
 #include "store/table.h"
 #include "store/verify.h"
+#include "support/pg_server.h"
 #include "support/store_snapshot.h"
 
 namespace orb::store {
@@ -22,7 +26,13 @@ struct verify_env {
     null_error_sink errors;
     store_context ctx;
 
-    verify_env() {
+    explicit verify_env(test::engine_kind kind) {
+        if (kind == test::engine_kind::postgresql) {
+            std::string why;
+            const std::string server = test::fresh_pg_schema(&why);
+            if (server.empty()) throw std::runtime_error("no PostgreSQL server: " + why);
+            dir.write("CEN.server", server + "\n");
+        }
         ctx.sys_dir = dir.str() + "/";
         ctx.note = &note;
         ctx.errors = &errors;
@@ -66,6 +76,15 @@ struct verify_env {
     }
 };
 
+// Each case on each engine; skipped on the server when there is none.
+struct verify_tables : ::testing::TestWithParam<test::engine_kind> {
+    void SetUp() override {
+        if (GetParam() != test::engine_kind::postgresql) return;
+        std::string why;
+        if (test::fresh_pg_schema(&why).empty()) GTEST_SKIP() << "PostgreSQL: " << why;
+    }
+};
+
 std::vector<std::string> texts_of(database& db, const std::string& table, const std::string& field,
                                   int order = 0) {
     std::vector<std::string> out;
@@ -80,8 +99,8 @@ std::vector<std::string> texts_of(database& db, const std::string& table, const 
     return out;
 }
 
-TEST(verify_tables, empty_container_gets_every_catalogue_table_and_tag) {
-    verify_env env;
+TEST_P(verify_tables, empty_container_gets_every_catalogue_table_and_tag) {
+    verify_env env(GetParam());
     database& db = env.open_new();
     env.verify_all();
 
@@ -119,8 +138,8 @@ TEST(verify_tables, empty_container_gets_every_catalogue_table_and_tag) {
     EXPECT_TRUE(env.note.messages().empty());
 }
 
-TEST(verify_tables, exchange_rate_orders_follow_the_tag_list) {
-    verify_env env;
+TEST_P(verify_tables, exchange_rate_orders_follow_the_tag_list) {
+    verify_env env(GetParam());
     database& db = env.open_new();
     env.verify_all();
     {
@@ -155,7 +174,7 @@ struct conversion_case {
     std::vector<std::string> expected;  // its values (trimmed), record order
 };
 
-TEST(verify_tables, differing_width_is_converted_keeping_every_value) {
+TEST_P(verify_tables, differing_width_is_converted_keeping_every_value) {
     const std::string long_text = "Źródło polecenia: targi motoryzacyjne, Łódź 2012";  // 48 chars
     const conversion_case cases[] = {
         {"text field narrower than the catalogue's",
@@ -198,7 +217,7 @@ TEST(verify_tables, differing_width_is_converted_keeping_every_value) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        verify_env env;
+        verify_env env(GetParam());
         database& db = env.open_new();
         env.make_table(c.table, c.old_fields, c.records, c.deleted);
         verify_report r;
@@ -228,8 +247,8 @@ TEST(verify_tables, differing_width_is_converted_keeping_every_value) {
     }
 }
 
-TEST(verify_tables, equal_width_is_never_rewritten) {
-    verify_env env;
+TEST_P(verify_tables, equal_width_is_never_rewritten) {
+    verify_env env(GetParam());
     database& db = env.open_new();
     // 62 wide like the catalogue's ZRODLA, but the second field has another name
     env.make_table(
@@ -243,8 +262,8 @@ TEST(verify_tables, equal_width_is_never_rewritten) {
     EXPECT_FALSE(contains(wait_texts(env.note), "ZRODLA     Konwersja danych"));
 }
 
-TEST(verify_tables, value_that_cannot_be_converted_leaves_the_table_as_it_was) {
-    verify_env env;
+TEST_P(verify_tables, value_that_cannot_be_converted_leaves_the_table_as_it_was) {
+    verify_env env(GetParam());
     database& db = env.open_new();
     env.make_table("ZRODLA", {{"KOD", 'N', 4, 0}, {"OPIS", 'C', 60, 0}},
                    {{{"KOD", 12.0}, {"OPIS", std::string("mieści się")}},
@@ -264,8 +283,8 @@ TEST(verify_tables, value_that_cannot_be_converted_leaves_the_table_as_it_was) {
     EXPECT_FALSE(db.is_member("ZRODLA"));
 }
 
-TEST(verify_tables, old_dbase_files_are_taken_in_without_deleted_records) {
-    verify_env env;
+TEST_P(verify_tables, old_dbase_files_are_taken_in_without_deleted_records) {
+    verify_env env(GetParam());
     using formats::dbf_field;
     using formats::dbf_record;
     const std::vector<dbf_field> zrodla_fields = {{"KOD", 'N', 2, 0}, {"OPIS", 'C', 60, 0}};
@@ -313,8 +332,8 @@ TEST(verify_tables, old_dbase_files_are_taken_in_without_deleted_records) {
     EXPECT_EQ(test::temp_dir::read(arch), arch_bytes);
 }
 
-TEST(verify_tables, erase_pass_removes_every_known_tag_and_create_pass_rebuilds_them) {
-    verify_env env;
+TEST_P(verify_tables, erase_pass_removes_every_known_tag_and_create_pass_rebuilds_them) {
+    verify_env env(GetParam());
     database& db = env.open_new();
     env.verify_all();
     verify_report r;
@@ -337,7 +356,7 @@ struct old_file_case {
 
 // Table files that another program wrote: records not marked deleted come in,
 // memo texts whole.
-TEST(verify_tables, old_files_of_other_programs_are_taken_in) {
+TEST_P(verify_tables, old_files_of_other_programs_are_taken_in) {
     const old_file_case cases[] = {
         {"dBase III table, read record by record",
          {{"verify/people.dbf", "ZRODLA.DBF"}},
@@ -354,7 +373,7 @@ TEST(verify_tables, old_files_of_other_programs_are_taken_in) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        verify_env env;
+        verify_env env(GetParam());
         for (const auto& [from, to] : c.files)
             std::filesystem::copy_file(test::fixture(from), env.dir.path() / to);
         database& db = env.open_new();
@@ -372,8 +391,8 @@ TEST(verify_tables, old_files_of_other_programs_are_taken_in) {
     }
 }
 
-TEST(verify_tables, damaged_old_file_is_refused_by_name) {
-    verify_env env;
+TEST_P(verify_tables, damaged_old_file_is_refused_by_name) {
+    verify_env env(GetParam());
     env.dir.write("ZAMIEN.DBF", "not a table at all");
     database& db = env.open_new();
     auto s = dod_bazy(env.ctx, env.ctx.sys_dir);
@@ -383,8 +402,8 @@ TEST(verify_tables, damaged_old_file_is_refused_by_name) {
     EXPECT_EQ(test::temp_dir::read(env.dir.path() / "ZAMIEN.DBF"), "not a table at all");
 }
 
-TEST(verify_tables, table_file_found_in_any_case) {
-    verify_env env;
+TEST(verify_table_files, table_file_found_in_any_case) {
+    verify_env env(test::engine_kind::sqlite);
     env.dir.write("Zrodla.Dbf", "x");
     env.dir.write("ZAMIEN.DBF.bak", "x");
     std::filesystem::create_directories(env.dir.path() / "POJAZDY.DBF");
@@ -394,8 +413,8 @@ TEST(verify_tables, table_file_found_in_any_case) {
     EXPECT_EQ(find_table_file(env.ctx.sys_dir, "POJAZDY"), "") << "a folder is no table";
 }
 
-TEST(verify_tables, tag_of_a_table_that_cannot_be_opened_is_reported) {
-    verify_env env;
+TEST_P(verify_tables, tag_of_a_table_that_cannot_be_opened_is_reported) {
+    verify_env env(GetParam());
     database& db = env.open_new();
     verify_report r;
     test_dbf(env.ctx, r);
@@ -419,6 +438,8 @@ TEST(verify_tables, tag_of_a_table_that_cannot_be_opened_is_reported) {
     EXPECT_TRUE(db.has_tag("ZRODLA", "zrodla1")) << "built by the next pass";
     EXPECT_TRUE(again.problems.empty());
 }
+
+INSTANTIATE_ENGINES(verify_tables);
 
 }  // namespace
 }  // namespace orb::store
