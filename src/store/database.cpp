@@ -64,8 +64,11 @@ std::string column_list(const table_def& def) {
 
 database::impl::~impl() = default;
 
+// A container on a database server is named by its server's label (host,
+// port, database; never a password), not by a CEN.db it does not use.
 std::string database::impl::container_file() const {
-    return memory() ? ":memory:" : name + ".db";
+    if (memory()) return ":memory:";
+    return path.starts_with("postgresql://") ? path : name + ".db";
 }
 
 bool database::impl::report(int number, std::string_view table, file_part part,

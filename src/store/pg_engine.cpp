@@ -512,6 +512,12 @@ std::unique_ptr<database> database::open_server(const std::string& conninfo,
             std::string detail = c ? PQerrorMessage(c) : "brak pamięci";
             while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))
                 detail.pop_back();
+            // libpq puts its hint on an indented line of its own: one line
+            // reads better in a message box and on a terminal.
+            for (size_t at; (at = detail.find('\n')) != std::string::npos;) {
+                const size_t next = detail.find_first_not_of("\t ", at + 1);
+                detail.replace(at, (next == std::string::npos ? detail.size() : next) - at, " ");
+            }
             if (c) PQfinish(c);
             if (d->report(err::cannot_create, name, file_part::container,
                           "nie można połączyć się z serwerem bazy danych: " + detail, op, proc,
