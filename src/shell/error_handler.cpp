@@ -113,10 +113,14 @@ error_action minor(row_env& r) {
     return error_action::resume;
 }
 
+// With the cause the report names under it: a file that cannot be made, or
+// a database server that cannot be reached or went away (whose tables the
+// first line calls files), is then said as such.
 error_action cannot_create(row_env& r) {
-    show(r.ctx, "Są problemy...",
-         "Nie mogę utworzyć pliku, prawdopodobnie już istnieje i nie jest dostępny...",
-         msg_icon::none, msg_buttons::ok, notice_ms);
+    std::string text =
+        "Nie mogę utworzyć pliku, prawdopodobnie już istnieje i nie jest dostępny...";
+    if (!r.e.message.empty()) text += "\n" + mask_credentials(r.e.message);
+    show(r.ctx, "Są problemy...", text, msg_icon::none, msg_buttons::ok, notice_ms);
     return error_action::resume;
 }
 

@@ -1,7 +1,11 @@
 // A data folder moved onto a PostgreSQL server with migrate, and then used by
 // the CLI from two data folders naming the same server (two workstations);
 // --db naming the server for one run.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -18,6 +22,21 @@ namespace {
 namespace fs = std::filesystem;
 using test::run_cli;
 using test::run_cli_in;
+
+// A port of 127.0.0.1 nothing listens on (bound, then let go).
+int closed_port() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (s >= 0) ::close(s);
+    return port;
+}
 
 struct server_cli : ::testing::Test {
     test::temp_dir a, b;
@@ -98,6 +117,30 @@ TEST_F(server_cli, DbNamesTheServerForOneRun) {
     EXPECT_EQ(via_db.exit_code, 0) << via_db.err;
     EXPECT_EQ(via_db.out, tables.out);
     EXPECT_FALSE(fs::exists(folder_a() + "CEN.server"));
+}
+
+// A workstation whose server is not running: every command says that the
+// server cannot be reached, and names the server, not a CEN.db the folder
+// does not use. (No server is needed: nothing listens on the port.)
+TEST(server_cli_unreachable, TheCauseAndTheServerAreNamed) {
+    test::temp_dir w;
+    const std::string address =
+        "postgresql://orb@127.0.0.1:" + std::to_string(closed_port()) + "/cennik";
+    w.write("CEN.server", address + "\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"tables"}, {"list", "ZAM_PART"}}) {
+        std::vector<std::string> all{"--data", w.str()};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto r = run_cli_in(w.str(), all);
+        EXPECT_EQ(r.exit_code, 1) << args[0];
+        EXPECT_NE(r.err.find("nie można połączyć się z serwerem bazy danych"), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("no usable container on the database server " + address),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("CEN.db"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(w.path() / "CEN.db"));
+    }
 }
 
 }  // namespace

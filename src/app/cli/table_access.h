@@ -10,15 +10,26 @@
 
 #include "app/cli/run.h"
 #include "store/access.h"
+#include "store/database.h"
 #include "store/tsv.h"
 
 namespace orb::cli {
 
 // The container of the run, or nullptr after saying why on standard error.
+// A folder whose tables are on a database server names the server (its
+// address only when it holds no password), not a CEN.db it does not use.
 inline store::database* cli_container(shell::context& ctx) {
     if (auto* db = store::use_container(ctx, ctx.glob_sys)) return db;
-    std::cerr << "orb-tarif-cli: no usable container "
-              << store::database::container_path(ctx.sys_dir, ctx.glob_sys) << "\n";
+    const std::string server = store::database::server_of(ctx.sys_dir, ctx.glob_sys);
+    if (server.empty())
+        std::cerr << "orb-tarif-cli: no usable container "
+                  << store::database::container_path(ctx.sys_dir, ctx.glob_sys) << "\n";
+    else
+        std::cerr << "orb-tarif-cli: no usable container on the database server "
+                  << (store::database::server_password_given(server)
+                          ? std::string("(not shown: the address holds a password)")
+                          : server)
+                  << "\n";
     return nullptr;
 }
 
