@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #ifdef ORB_TEST_HOOKS
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QStringList>
@@ -60,6 +63,22 @@ QWidget* key_target() {
     return window_named(QStringLiteral("main"));
 }
 
+// Types text into w as a keyboard would: QTest types only ASCII, so any
+// other character (the Polish letters) is sent as a key event carrying it.
+void type_text(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        const int key = static_cast<int>(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
 // Plays one key, text or "@main" token.
 void play(const QString& token) {
     if (std::getenv("ORB_TEST_KEYS_TRACE")) {
@@ -68,11 +87,39 @@ void play(const QString& token) {
                      t ? t->metaObject()->className() : "-",
                      t ? t->objectName().toUtf8().constData() : "",
                      t ? t->window()->windowTitle().toUtf8().constData() : "");
-        if (QWidget* m = QApplication::activeModalWidget())
+        if (QWidget* m = QApplication::activeModalWidget()) {
             std::fprintf(stderr, "  modal %s \"%s\"\n", m->metaObject()->className(),
                          m->windowTitle().toUtf8().constData());
+            if (auto* box = qobject_cast<QMessageBox*>(m))
+                std::fprintf(stderr, "  text \"%s\"\n", box->text().toUtf8().constData());
+        }
     }
-    if (token.startsWith(QLatin1Char('@'))) {
+    if (token.startsWith(QLatin1Char('#'))) {
+        // A picture of the form in use, for a person to look at afterwards.
+        const char* dir = std::getenv("ORB_TEST_SHOTS");
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form) form = QApplication::activeWindow();
+        if (!form) form = window_named(QStringLiteral("main"));
+        if (dir && *dir && form) {
+            QDir().mkpath(QString::fromUtf8(dir));
+            form->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + token.mid(1) +
+                              QStringLiteral(".png"));
+        }
+    } else if (token.startsWith(QLatin1Char('!'))) {
+        // A click on the enabled button of that caption in the form in use,
+        // as the mouse gives it (buttons without an access key).
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form) form = QApplication::activeWindow();
+        if (!form) form = window_named(QStringLiteral("main"));
+        const QString caption = token.mid(1);
+        if (form)
+            for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->isEnabled() &&
+                    b->text().remove(QLatin1Char('&')) == caption) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    break;
+                }
+    } else if (token.startsWith(QLatin1Char('@'))) {
         if (QWidget* w = window_named(token.mid(1))) {
             w->raise();
             w->activateWindow();
@@ -83,7 +130,7 @@ void play(const QString& token) {
             (f ? f : w)->setFocus(Qt::ActiveWindowFocusReason);
         }
     } else if (token.startsWith(QLatin1Char('='))) {
-        if (QWidget* w = key_target()) QTest::keyClicks(w, token.mid(1));
+        if (QWidget* w = key_target()) type_text(w, token.mid(1));
     } else {
         const QKeySequence seq = QKeySequence::fromString(token);
         if (!seq.isEmpty())

@@ -8,20 +8,30 @@
 //                          technical-break monitor's second is N times as
 //                          short, so a break of minutes passes in seconds.
 //   ORB_TEST_KEYS=SCRIPT   keys played into the running program, one token
-//                          after another, 150 ms apart. A token is a key
-//                          sequence as Qt writes it ("Alt+K", "Return",
-//                          "Shift+Tab", "Space"), "=TEXT" (the characters
-//                          typed), "~N" (a pause of N ms), "?TITLE" (a wait,
-//                          up to 30 s, for a modal form whose title starts
-//                          with TITLE; "?" alone: for a message box) or
-//                          "@NAME" (the
-//                          window of that object name made the active window
-//                          with its focus widget; "@main" the main window,
-//                          "@cen_zew" the price-list screen). Keys go to
-//                          the open pop-up, else the widget with the focus,
-//                          else the active window, else the main window.
-//   ORB_TEST_KEYS_TRACE=1  each token and the widget it went to, on standard
-//                          error (for writing a script).
+//                          after another, 150 ms apart. A token is:
+//                          a key sequence as Qt writes it ("Alt+K",
+//                          "Return", "Shift+Tab", "Space");
+//                          "=TEXT" the characters typed (any, the Polish
+//                          letters too);
+//                          "~N" a pause of N ms;
+//                          "?TITLE" a wait, up to 30 s, for a modal form
+//                          whose title starts with TITLE ("?" alone: for a
+//                          message box);
+//                          "@NAME" the window of that object name made the
+//                          active window with its focus widget ("@main" the
+//                          main window, "@cen_zew" the price-list screen);
+//                          "!CAPTION" a mouse click on the enabled button
+//                          of that caption (without its "&") in the open
+//                          modal form, else the active window;
+//                          "#NAME" a picture of the form in use saved as
+//                          NAME.png in the folder ORB_TEST_SHOTS names.
+//                          Keys go to the open pop-up, else the widget with
+//                          the focus, else the active window, else the main
+//                          window.
+//   ORB_TEST_KEYS_TRACE=1  each token and the widget it went to, and the
+//                          open modal form (a message box with its text),
+//                          on standard error (for writing a script and for
+//                          a test to see what the program said).
 #pragma once
 
 #include <memory>
