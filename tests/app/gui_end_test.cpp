@@ -12,6 +12,7 @@
 
 #include "app/cli_process.h"
 #include "app/gui_process.h"
+#include "app/start_folder.h"
 #include "support/temp_dir.h"
 #include "support/zam_part_folder.h"
 
@@ -25,33 +26,6 @@ namespace fs = std::filesystem;
 // runs under the sanitizers make everything slower).
 constexpr int end_limit_ms = 40000;
 
-const char* const profile_source = R"({"customer_number": 100234,
- "supplier_lines": ["Dostawca", "ul. Długa 5", "00-001 Warszawa"],
- "customer_lines": ["Auto-Serwis", "Nowak", "ul. Krótka 1", "30-002 Kraków"],
- "ftp": {"host": "127.0.0.1", "port": 2121, "folder": "/kat/", "user": "u", "password": "p"},
- "operators": [{"code": "ADM", "password": "ADMIN1", "first_name": "Anna", "surname": "Nowak"}],
- "command_password": "SERWIS"})";
-
-// Makes dir a data folder the program starts in: ORB_CEN.MEM naming the
-// folder itself, the profile issued and, when asked, the container verified.
-void make_start_folder(const std::string& dir, bool verify) {
-    if (verify) {
-        const cli_result v = run_cli_in(dir, {"--data", dir, "verify"});
-        ASSERT_EQ(v.exit_code, 0) << v.err;
-    }
-    ASSERT_EQ(run_cli_in(dir, {"--data", dir, "set", "sys_dir", dir}).exit_code, 0);
-    const std::string source = dir + "/zrodlo.json";
-    {
-        std::FILE* f = std::fopen(source.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs(profile_source, f);
-        std::fclose(f);
-    }
-    const cli_result p = run_cli_in(dir, {"--data", dir, "profile", "issue", source});
-    ASSERT_EQ(p.exit_code, 0) << p.err;
-    fs::remove(source);
-}
-
 struct road {
     const char* name;
     const char* keys;
@@ -59,9 +33,6 @@ struct road {
     std::function<void(const fs::path& dir)> check;  // what the road leaves behind
 };
 
-// The screen's update question comes up on a folder never updated; it is
-// answered No (Escape).
-#define LOGIN_ADM "@main Alt+S Alt+S ?Podaj =ADM Tab =ADMIN1 Tab ?W Escape ~500"
 #define COMMAND_LINE "@main Alt+N Alt+W Alt+C ?Obsługa =SERWIS Return ?Wiersz "
 
 TEST(gui_end, every_road_of_the_menu_and_the_forms_ends_the_process) {
