@@ -3,8 +3,8 @@
 // records left alone, the old value carried over, bad values refused,
 // batches committed whole, and copies merging into one table at once (the
 // merge lock is the engine's: a lock file, or the server's advisory lock).
-// The held bulk load of the SQLite engine (its indexes dropped and built
-// once, the journal's checkpoints) has cases of its own at the end.
+// The journal's checkpoints around a held bulk load are the SQLite engine's
+// own: that case runs on it alone, at the end.
 #include "store/bulk_merge.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ struct merge_fixture : Base {
 };
 
 struct bulk_merge_test : merge_fixture<engine_both_test> {};
-// The SQLite engine's held load.
+// The SQLite engine's journal around a held load.
 struct bulk_merge_sqlite_test : merge_fixture<engine_test> {};
 
 TEST_P(bulk_merge_test, each_record_is_added_changed_or_left_alone_and_carries_its_old_price) {
@@ -434,6 +434,57 @@ TEST_P(bulk_merge_test, a_held_load_still_refuses_what_does_not_fit_and_leaves_t
     }
 }
 
+// How the held load drops and builds the indexes is bulk_load_engines_test's;
+// here: the caller's own cursor keeps the table from being held, and a held
+// load carries the old values as any merge does.
+TEST_P(bulk_merge_test,
+       a_bulk_load_under_the_callers_cursor_keeps_its_indexes_and_old_values_move) {
+    auto indexes = [&] {
+        std::string n;
+        const std::string sql =
+            GetParam() == engine_kind::sqlite
+                ? "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'LISTA#%'"
+                : "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                  "indexname LIKE 'lista#%'";
+        EXPECT_TRUE(db->exec_sql(sql, [&](const std::vector<std::string>& r) { n = r[0]; }).ok());
+        return n;
+    };
+    ASSERT_EQ(indexes(), "2");
+    store::merge_spec s = spec();
+    s.bulk_load = true;
+    s.bulk_threshold = 1;
+    s.batch = 2;
+    // With our own cursor open the table cannot be held: the load goes on
+    // with its indexes, silently.
+    {
+        auto m = store::bulk_merge::start(*db, s, 10);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(merge(*m, pad("K1", 10), "zeta", 1, "K1"), merge_outcome::added);
+        EXPECT_EQ(indexes(), "2");
+        ASSERT_TRUE(m->finish());
+        EXPECT_TRUE(sink.reports.empty());
+        EXPECT_EQ(indexes(), "2");
+    }
+    ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
+    t.reset();
+    {
+        auto m = store::bulk_merge::start(*db, s, 10);
+        ASSERT_TRUE(m);
+        for (const char* code : {"K3", "K1", "K2"})
+            EXPECT_EQ(merge(*m, pad(code, 10), std::string("n") + code, 1, code),
+                      merge_outcome::added);
+        EXPECT_EQ(indexes(), "0");  // held
+        EXPECT_EQ(merge(*m, pad("K1", 10), "alfa", 5, "K1"), merge_outcome::changed);
+        ASSERT_TRUE(m->finish());
+    }
+    EXPECT_EQ(indexes(), "2");
+    EXPECT_TRUE(sink.reports.empty());
+    t = db->open("LISTA", store::access::shared);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(item("K1"), "alfa 500 100");
+    EXPECT_EQ(t->reccount(), 3);
+}
+
 // Two copies importing the same new list at once: the second waits for the
 // first and then finds every record it added, so each code is stored once.
 TEST_P(bulk_merge_test, two_copies_merging_one_list_at_once_store_every_code_once) {
@@ -518,57 +569,6 @@ TEST_P(bulk_merge_test, a_copy_killed_mid_import_leaves_its_committed_batches_wh
 }
 
 INSTANTIATE_ENGINES(bulk_merge_test);
-
-TEST_F(bulk_merge_sqlite_test, a_bulk_load_builds_the_indexes_once_and_leaves_them_right) {
-    auto indexes = [&] {
-        std::string n;
-        EXPECT_TRUE(
-            db->exec_sql("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
-                         "'LISTA'",
-                         [&](const std::vector<std::string>& r) { n = r[0]; })
-                .ok());
-        return n;
-    };
-    ASSERT_EQ(indexes(), "2");
-    store::merge_spec s = spec();
-    s.bulk_load = true;
-    s.bulk_threshold = 1;
-    s.batch = 2;
-    // With our own cursor open the table cannot be held: the load goes on
-    // with its indexes, silently.
-    {
-        auto m = store::bulk_merge::start(*db, s, 10);
-        ASSERT_TRUE(m);
-        EXPECT_EQ(merge(*m, pad("K1", 10), "zeta", 1, "K1"), merge_outcome::added);
-        ASSERT_TRUE(m->finish());
-        EXPECT_TRUE(sink.reports.empty());
-        EXPECT_EQ(indexes(), "2");
-    }
-    ASSERT_TRUE(db->exec_sql("DELETE FROM LISTA", {}));
-    t.reset();
-    {
-        auto m = store::bulk_merge::start(*db, s, 10);
-        ASSERT_TRUE(m);
-        // Held: the indexes go with the first batch, not before it.
-        EXPECT_EQ(indexes(), "2");
-        for (const char* code : {"K3", "K1", "K2"}) {
-            EXPECT_EQ(merge(*m, pad(code, 10), std::string("n") + code, 1, code),
-                      merge_outcome::added);
-            EXPECT_EQ(indexes(), "0");
-        }
-        EXPECT_EQ(merge(*m, pad("K1", 10), "alfa", 5, "K1"), merge_outcome::changed);
-        ASSERT_TRUE(m->finish());
-    }
-    EXPECT_EQ(indexes(), "2");
-    EXPECT_TRUE(sink.reports.empty());
-    t = db->open("LISTA", store::access::shared);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(item("K1"), "alfa 500 100");
-    ASSERT_TRUE(t->set_order(2));
-    t->go_top();
-    EXPECT_EQ(t->text("NAZWA").substr(0, 4), "alfa");
-    EXPECT_EQ(t->reccount(), 3);
-}
 
 TEST_F(bulk_merge_sqlite_test, a_held_load_gives_the_container_back_its_automatic_checkpoints) {
     store::merge_spec s = spec();
