@@ -1,35 +1,40 @@
 // The bulk appender: records numbered on as the cursor numbers them, keys
 // kept by the engine, and every value checked against its field at the
 // edges of its width (a text counted in characters, a number with its
-// decimals, sign and rounding) exactly as the cursor checks it.
+// decimals, sign and rounding) exactly as the cursor checks it; on both
+// engines.
 #include "store/bulk_append.h"
 
 #include <gtest/gtest.h>
 
 #include "common/codepage.h"
+#include "store/engine_fixture.h"
 
 namespace orb::store {
 namespace {
 
-struct fixture {
-    null_error_sink sink;
-    std::unique_ptr<database> db;
+// The table T of a container of each engine, made afresh, open exclusively.
+struct bulk_append_test : test::engine_both_test {
     std::unique_ptr<table> t;
-    fixture() {
-        db = database::open_memory(sink);
+    void fresh() {
+        t.reset();
+        if (db->has_table("T")) {
+            ASSERT_TRUE(db->drop_table("T"));
+        }
         table_def def;
         def.name = "T";
         def.fields = {
             {"KOD", 'C', 3, 0}, {"CENA", 'N', 6, 2}, {"POZ", 'N', 3, 0}, {"DATA", 'D', 8, 0}};
-        EXPECT_TRUE(db->create_table(def));
-        EXPECT_TRUE(db->create_tag("T", {"t", "t1", "kod+str(poz,3)"}));
+        ASSERT_TRUE(db->create_table(def));
+        ASSERT_TRUE(db->create_tag("T", {"t", "t1", "kod+str(poz,3)"}));
         t = db->open("T", access::exclusive);
+        ASSERT_TRUE(t);
     }
 };
 
-TEST(BulkAppend, AppendsNumberedRecordsWithTheirKeys) {
-    fixture f;
-    ASSERT_TRUE(f.t);
+TEST_P(bulk_append_test, AppendsNumberedRecordsWithTheirKeys) {
+    fresh();
+    auto& f = *this;
     ASSERT_TRUE(f.t->append({{"KOD", std::string("OLD")}}));
     auto a = bulk_append::start(*f.t, {"KOD", "POZ", "DATA"});
     ASSERT_TRUE(a);
@@ -48,7 +53,7 @@ TEST(BulkAppend, AppendsNumberedRecordsWithTheirKeys) {
     EXPECT_FALSE(bulk_append::start(*f.t, {"BRAK"}));
 }
 
-TEST(BulkAppend, RefusesWhatTheFieldCannotHoldAsTheCursorDoes) {
+TEST_P(bulk_append_test, RefusesWhatTheFieldCannotHoldAsTheCursorDoes) {
     struct case_ {
         value v;
         const char* field;
@@ -71,8 +76,8 @@ TEST(BulkAppend, RefusesWhatTheFieldCannotHoldAsTheCursorDoes) {
         {std::string("5"), "POZ", false},
     };
     for (const auto& c : cases) {
-        fixture f;
-        ASSERT_TRUE(f.t);
+        fresh();
+        auto& f = *this;
         auto a = bulk_append::start(*f.t, {c.field});
         ASSERT_TRUE(a);
         std::vector<value> r = {c.v};
@@ -88,6 +93,8 @@ TEST(BulkAppend, RefusesWhatTheFieldCannotHoldAsTheCursorDoes) {
         EXPECT_EQ(f.t->reccount(), c.fits ? 2 : 0) << c.field;
     }
 }
+
+INSTANTIATE_ENGINES(bulk_append_test);
 
 }  // namespace
 }  // namespace orb::store

@@ -41,9 +41,18 @@ TEST_P(basic_test, ContainerFileAndStoredStructureSurviveReopening) {
     EXPECT_TRUE(sink.reports.empty());
 }
 
-TEST_F(engine_test, MissingContainerWithoutCreateIsReportedAsMissingFile) {
+// A folder without CEN.db, or a server schema without the container's
+// registry.
+TEST_P(basic_test, MissingContainerWithoutCreateIsReportedAsMissingFile) {
     test::temp_dir other;
-    auto none = database::open_container(other.str(), "CEN", access::shared, false, sink);
+    std::string why, schema;
+    if (GetParam() == test::engine_kind::postgresql) {
+        schema = test::fresh_pg_schema(&why);
+        ASSERT_FALSE(schema.empty()) << why;
+    }
+    auto none = schema.empty()
+                    ? database::open_container(other.str(), "CEN", access::shared, false, sink)
+                    : database::open_server(schema, "CEN", access::shared, false, sink);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(sink.last_number(), err::file_not_found);
     EXPECT_FALSE(std::filesystem::exists(other.path() / "CEN.db"));
@@ -190,7 +199,10 @@ TEST_P(basic_test, ExecSqlRunsOneStatementAndGivesRowsAsText) {
     EXPECT_EQ(rows[1][0], "EUR2020.01.02");
 }
 
-TEST_F(engine_test, ContainerConnectionSettings) {
+// The connection settings of the SQLite engine's container file.
+struct sqlite_container : engine_test {};
+
+TEST_F(sqlite_container, ConnectionSettings) {
     struct pragma_case {
         const char* pragma;
         const char* value;

@@ -1,4 +1,6 @@
-// A damaged container is reported as a damaged table and never read as data.
+// A damaged container is reported as a damaged table and never read as data:
+// damage to the SQLite engine's file, and a registry or table changed behind
+// the engine's back on either engine.
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +21,7 @@ void scribble(const std::filesystem::path& p, long offset, size_t len) {
     f.write(junk.data(), static_cast<std::streamsize>(len));
 }
 
-struct damage_test : ::testing::Test {
+struct sqlite_file_damage : ::testing::Test {
     test::temp_dir dir;
     test::recording_sink sink;
     std::filesystem::path file() const { return dir.path() / "CEN.db"; }
@@ -48,7 +50,7 @@ struct damage_test : ::testing::Test {
     }
 };
 
-TEST_F(damage_test, GarbageInPlaceOfTheContainerIsReportedDamaged) {
+TEST_F(sqlite_file_damage, GarbageInPlaceOfTheContainerIsReportedDamaged) {
     struct garbage_case {
         const char* what;
         std::string bytes;
@@ -72,7 +74,7 @@ TEST_F(damage_test, GarbageInPlaceOfTheContainerIsReportedDamaged) {
     }
 }
 
-TEST_F(damage_test, DamageInsideATableIsReportedNamingItsFile) {
+TEST_F(sqlite_file_damage, DamageInsideATableIsReportedNamingItsFile) {
     int64_t root = 0, page = 0;
     build(root, page);
     ASSERT_GT(root, 1);
@@ -93,7 +95,21 @@ TEST_F(damage_test, DamageInsideATableIsReportedNamingItsFile) {
 // The stored structures are data of the container too: entries that could
 // never have been stored mean damage, reported naming the table's file (its
 // index file for a broken key), and the table is not opened on them.
-TEST(damaged_registry, ImpossibleStructuresAreReportedAsDamage) {
+// The registry and the tables of a container of each engine, changed behind
+// the engine's back.
+struct damaged_registry : test::engine_both_test {
+    // A container of its own (a folder's CEN.db, or a schema of the server).
+    std::unique_ptr<database> fresh(test::temp_dir& d, test::recording_sink& s) {
+        if (kind() == test::engine_kind::sqlite)
+            return database::open_container(d.str(), "CEN", access::shared, true, s);
+        std::string why;
+        const std::string schema = test::fresh_pg_schema(&why);
+        return schema.empty() ? nullptr
+                              : database::open_server(schema, "CEN", access::shared, true, s);
+    }
+};
+
+TEST_P(damaged_registry, ImpossibleStructuresAreReportedAsDamage) {
     struct tamper_case {
         const char* sql;
         const char* file;
@@ -105,8 +121,10 @@ TEST(damaged_registry, ImpossibleStructuresAreReportedAsDamage) {
         {"UPDATE _orb_tags SET expr = 'upper(brak)' WHERE name = 'ceny1'", "'CENY.CDX'"},
     };
     for (const auto& c : cases) {
+        test::temp_dir d;
         test::recording_sink sink;
-        auto db = database::open_memory(sink);
+        auto db = fresh(d, sink);
+        ASSERT_TRUE(db);
         test::create_with_tags(*db, test::ceny_def());
         ASSERT_TRUE(db->exec_sql(c.sql, nullptr).ok()) << c.sql;
         EXPECT_EQ(db->open("CENY", access::shared), nullptr) << c.sql;
@@ -117,9 +135,7 @@ TEST(damaged_registry, ImpossibleStructuresAreReportedAsDamage) {
     }
 }
 
-TEST(damaged_registry, ATableGoneBehindTheEnginesBackIsAMissingFile) {
-    test::recording_sink sink;
-    auto db = database::open_memory(sink);
+TEST_P(damaged_registry, ATableGoneBehindTheEnginesBackIsAMissingFile) {
     test::create_with_tags(*db, test::ceny_def());
     auto t = db->open("CENY", access::shared);
     ASSERT_TRUE(t->append_blank());
@@ -129,6 +145,8 @@ TEST(damaged_registry, ATableGoneBehindTheEnginesBackIsAMissingFile) {
     ASSERT_FALSE(sink.reports.empty());
     EXPECT_EQ(sink.reports.back().number, err::file_not_found);
 }
+
+INSTANTIATE_ENGINES(damaged_registry);
 
 }  // namespace
 }  // namespace orb::store

@@ -1,6 +1,7 @@
 // The store's guards around bulk merges: one merge of a table at a time
 // (merge_lock), and indexes dropped for a load that did not finish built
-// again by the next open.
+// again by the next open; on both engines.
+#include <cctype>
 #include <chrono>
 
 #include "engine_fixture.h"
@@ -11,9 +12,9 @@
 namespace orb {
 namespace {
 
-using test::engine_test;
+using test::engine_kind;
 
-struct interrupted_load : engine_test {
+struct interrupted_load : test::engine_both_test {
     // The first column of a query's rows, each followed by ";".
     std::string column(const std::string& query) {
         std::string out;
@@ -24,19 +25,23 @@ struct interrupted_load : engine_test {
         })) << query;
         return out;
     }
-    // The names of the table's indexes as the database holds them.
-    std::string indexes(const std::string& table) {
-        return column("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +
-                      table + "' ORDER BY 1");
+    // The names of the tag indexes of CENY as the database holds them,
+    // upper-cased (the server keeps names in lower case).
+    std::string indexes() {
+        std::string names = column(
+            kind() == engine_kind::sqlite
+                ? "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'CENY#%' "
+                  "ORDER BY 1"
+                : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                  "indexname LIKE 'ceny#%' ORDER BY 1");
+        for (char& c : names) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return names;
     }
     std::string suspended() { return column("SELECT tbl FROM _orb_suspended"); }
-    std::unique_ptr<store::database> second() {
-        return store::database::open_container(dir.str(), "CEN", store::access::shared, false,
-                                               sink);
-    }
+    std::unique_ptr<store::database> second() { return open(store::access::shared, false); }
 };
 
-TEST_F(interrupted_load, a_second_merge_of_a_table_waits_then_is_refused) {
+TEST_P(interrupted_load, a_second_merge_of_a_table_waits_then_is_refused) {
     test::create_with_tags(*db, test::ceny_def());
     auto other = second();
     ASSERT_TRUE(other);
@@ -56,7 +61,7 @@ TEST_F(interrupted_load, a_second_merge_of_a_table_waits_then_is_refused) {
     EXPECT_TRUE(store::merge_lock::acquire(*other, "CENY", 100));
 }
 
-TEST_F(interrupted_load, the_lock_is_given_back_when_the_last_hold_ends) {
+TEST_P(interrupted_load, the_lock_is_given_back_when_the_last_hold_ends) {
     test::create_with_tags(*db, test::ceny_def());
     auto other = second();
     ASSERT_TRUE(other);
@@ -68,17 +73,17 @@ TEST_F(interrupted_load, the_lock_is_given_back_when_the_last_hold_ends) {
     EXPECT_TRUE(store::merge_lock::acquire(*other, "CENY", 100));
 }
 
-TEST_F(interrupted_load, the_next_open_builds_the_indexes_a_load_left_dropped) {
+TEST_P(interrupted_load, the_next_open_builds_the_indexes_a_load_left_dropped) {
     auto t = make(test::ceny_def());
     ASSERT_TRUE(t);
     ASSERT_TRUE(t->append({{"KOD_PROD", "B1"}, {"NAZWA", "Beta"}}));
     ASSERT_TRUE(t->append({{"KOD_PROD", "a1"}, {"NAZWA", "Alfa"}}));
     t.reset();
-    const std::string both = "CENY#ceny1;CENY#ceny2;";
-    ASSERT_EQ(indexes("CENY"), both);
+    const std::string both = "CENY#CENY1;CENY#CENY2;";
+    ASSERT_EQ(indexes(), both);
     // What a load killed after its first batch leaves behind.
     ASSERT_TRUE(db->suspend_tag_indexes("CENY"));
-    EXPECT_EQ(indexes("CENY"), "");
+    EXPECT_EQ(indexes(), "");
     EXPECT_EQ(suspended(), "CENY;");
     db.reset();
 
@@ -88,7 +93,7 @@ TEST_F(interrupted_load, the_next_open_builds_the_indexes_a_load_left_dropped) {
     db->set_notifier(&note);
     auto again = db->open("CENY", store::access::shared);
     ASSERT_TRUE(again);
-    EXPECT_EQ(indexes("CENY"), both);
+    EXPECT_EQ(indexes(), both);
     EXPECT_EQ(suspended(), "");
     std::vector<std::string> waits;
     for (const auto& c : note.calls)
@@ -102,16 +107,16 @@ TEST_F(interrupted_load, the_next_open_builds_the_indexes_a_load_left_dropped) {
     EXPECT_EQ(again->text("NAZWA"), std::string("Alfa") + std::string(16, ' '));
 }
 
-TEST_F(interrupted_load, a_suspension_rolled_back_with_its_batch_leaves_the_indexes) {
+TEST_P(interrupted_load, a_suspension_rolled_back_with_its_batch_leaves_the_indexes) {
     test::create_with_tags(*db, test::ceny_def());
     ASSERT_TRUE(db->begin());
     ASSERT_TRUE(db->suspend_tag_indexes("CENY"));
     ASSERT_TRUE(db->rollback());
-    EXPECT_EQ(indexes("CENY"), "CENY#ceny1;CENY#ceny2;");
+    EXPECT_EQ(indexes(), "CENY#CENY1;CENY#CENY2;");
     EXPECT_EQ(suspended(), "");
 }
 
-TEST_F(interrupted_load, a_table_another_copy_reads_is_used_as_it_is) {
+TEST_P(interrupted_load, a_table_another_copy_reads_is_used_as_it_is) {
     auto t = make(test::ceny_def());
     ASSERT_TRUE(t);
     ASSERT_TRUE(t->append({{"KOD_PROD", "A1"}, {"NAZWA", "Alfa"}}));
@@ -123,10 +128,12 @@ TEST_F(interrupted_load, a_table_another_copy_reads_is_used_as_it_is) {
     // An index gone while another copy has the table open: the table cannot
     // be had to itself, so it is opened without the build, and its seeks
     // are still right.
-    ASSERT_TRUE(db->exec_sql("DROP INDEX \"CENY#ceny1\"", nullptr));
+    ASSERT_TRUE(db->exec_sql(
+        kind() == engine_kind::sqlite ? "DROP INDEX \"CENY#ceny1\"" : "DROP INDEX \"ceny#ceny1\"",
+        nullptr));
     t = db->open("CENY", store::access::shared);
     ASSERT_TRUE(t);
-    EXPECT_EQ(indexes("CENY"), "CENY#ceny2;");
+    EXPECT_EQ(indexes(), "CENY#CENY2;");
     ASSERT_TRUE(t->set_order(1));
     EXPECT_TRUE(t->seek("A1"));
     // Once the other copy has let it go, the next open builds it.
@@ -134,8 +141,10 @@ TEST_F(interrupted_load, a_table_another_copy_reads_is_used_as_it_is) {
     t.reset();
     t = db->open("CENY", store::access::shared);
     ASSERT_TRUE(t);
-    EXPECT_EQ(indexes("CENY"), "CENY#ceny1;CENY#ceny2;");
+    EXPECT_EQ(indexes(), "CENY#CENY1;CENY#CENY2;");
 }
+
+INSTANTIATE_ENGINES(interrupted_load);
 
 }  // namespace
 }  // namespace orb
