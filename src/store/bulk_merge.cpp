@@ -199,11 +199,6 @@ void put_iso_date(const date_time& d, std::string& out) {
     put(8, d.day, 2);
 }
 
-// Swallows reports while the merge tries something it can do without.
-struct silent_sink : error_sink {
-    error_action report(const error_info&) override { return error_action::resume; }
-};
-
 }  // namespace
 
 struct bulk_merge::impl {
@@ -634,7 +629,7 @@ std::unique_ptr<bulk_merge> bulk_merge::start(database& db, merge_spec spec, int
     // exclusively and build its indexes once at the end. When another
     // cursor has it, the load goes on with the indexes kept up to date.
     if (live == 0 && p->spec.bulk_load && expected >= p->spec.bulk_threshold) {
-        silent_sink quiet;
+        null_error_sink quiet;  // what it can do without is not reported
         error_sink* handler = p->d.errors;
         p->d.errors = &quiet;
         p->held = db.open(p->def.name, access::exclusive);

@@ -4,6 +4,8 @@
 
 #include "store/database_impl.h"
 #include "store/field_codec.h"
+#include "store/pg_copy.h"
+#include "store/pg_engine.h"
 #include "store/table.h"
 
 namespace orb::store {
@@ -65,6 +67,13 @@ result<copy_report> copy_container(database& from, database& to,
         table_def bare = *def;
         bare.tags.clear();
         if (!to.create_table(bare)) return status::failure("Nie można utworzyć tabeli " + name);
+        // The tags are made on the empty table (their key columns cost
+        // nothing there); their indexes are dropped with the records'
+        // transaction and built once, after it.
+        for (const tag_def& t : def->tags)
+            if (!to.create_tag(name, t))
+                return status::failure("Nie można utworzyć znacznika " + t.name + " tabeli " +
+                                       name);
         auto src = from.open(name, access::shared);
         if (!src) return status::failure("Nie można otworzyć tabeli " + name);
         std::string cols = "recno, _deleted", marks = "?, ?";
@@ -74,27 +83,45 @@ result<copy_report> copy_container(database& from, database& to,
         }
         const std::string insert =
             "INSERT INTO " + quote_ident(def->name) + "(" + cols + ") VALUES (" + marks + ")";
-        bool ok = to.begin();
+        bool ok = to.begin() && (def->tags.empty() || to.suspend_tag_indexes(name));
         int64_t n = 0;
+        // A server takes the records by COPY, streamed while they are read.
+        auto* server = dynamic_cast<pg_engine*>(d.eng.get());
+        std::unique_ptr<pg_copy> copy;
+        if (server)
+            copy = std::make_unique<pg_copy>(
+                *server,
+                pg_engine::folded("COPY " + quote_ident(def->name) + "(" + cols + ") FROM STDIN"),
+                [&](const PGresult* r) {
+                    server->note(r);
+                    d.report_failure(def->name, "APPEND " + def->name, "copy_container", __LINE__);
+                });
         each_row(*src, [&](const row& r) {
+            ++n;
+            if (copy) {
+                copy->add_number(r.recno);
+                copy->add_number(r.deleted ? 1 : 0);
+                for (size_t i = 0; i < def->fields.size(); ++i)
+                    copy->add(to_stored(def->fields[i], r.values[i]));
+                return ok = ok && copy->end_row();
+            }
             std::vector<sql_param> ps = {sql_param::of_int(r.recno),
                                          sql_param::of_int(r.deleted ? 1 : 0)};
             for (size_t i = 0; i < def->fields.size(); ++i)
                 ps.push_back(stored(def->fields[i], r.values[i]));
             ok = ok && d.run(insert, ps, nullptr, def->name, "APPEND " + def->name,
                              "copy_container", __LINE__);
-            ++n;
             return ok;
         });
+        if (copy) ok = ok && copy->finish();
+        if (copy) copy->abandon();
         if (!ok || !to.commit()) {
             to.rollback();
             return status::failure("Nie można skopiować rekordów tabeli " + name);
         }
+        if (!def->tags.empty() && !to.rebuild_tag_indexes(name))
+            return status::failure("Nie można utworzyć znaczników tabeli " + name);
         if (!from.is_member(name)) to.set_member(name, false);
-        for (const tag_def& t : def->tags)
-            if (!to.create_tag(name, t))
-                return status::failure("Nie można utworzyć znacznika " + t.name + " tabeli " +
-                                       name);
         ++rep.tables;
         rep.records += n;
     }

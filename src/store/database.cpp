@@ -27,11 +27,6 @@ bool valid_name(std::string_view n, size_t max_len) {
     return true;
 }
 
-// Swallows reports while the engine tries something it can do without.
-struct silent_sink : error_sink {
-    error_action report(const error_info&) override { return error_action::resume; }
-};
-
 // CREATE TABLE for def under sql_name, tag key columns included; nullopt
 // when a key expression does not fit the fields.
 std::optional<std::string> create_sql(const engine& e, const table_def& def,
@@ -627,7 +622,7 @@ bool restore_indexes(database::impl& d, const table_def& def, access m,
     }
     d.unlock_table(lock);
     {
-        silent_sink quiet;
+        null_error_sink quiet;  // what it can do without is not reported
         error_sink* handler = d.errors;
         d.errors = &quiet;
         database::impl::table_lock_handle whole;

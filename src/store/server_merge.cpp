@@ -11,54 +11,13 @@
 #include "store/field_codec.h"
 #include "store/merge_key_map.h"
 #include "store/merge_lock.h"
+#include "store/pg_copy.h"
 #include "store/pg_engine.h"
 #include "store/table.h"
 
 namespace orb::store {
 
 namespace {
-
-// The stored text of a checked value ("" and null for an empty date), as
-// COPY and the fingerprints take it.
-struct stored_text {
-    bool null = false;
-    std::string s;
-};
-
-std::string real_text(double d) {
-    if (d == 0) d = 0;  // -0 and 0 are one value
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    return buf;
-}
-
-stored_text to_stored(const field_def& f, const value& v) {
-    stored_text t;
-    switch (f.type) {
-        case 'N':
-            t.s = real_text(std::get<double>(v));
-            break;
-        case 'D':
-        case 'T': {
-            auto s = f.type == 'D' ? iso_date(std::get<date_time>(v))
-                                   : iso_date_time(std::get<date_time>(v));
-            if (s)
-                t.s = *s;
-            else
-                t.null = true;
-            break;
-        }
-        case 'L':
-            t.s = std::get<bool>(v) ? "1" : "0";
-            break;
-        default: {
-            std::string s = std::get<std::string>(v);
-            while (!s.empty() && s.back() == ' ') s.pop_back();
-            t.s = std::move(s);
-        }
-    }
-    return t;
-}
 
 // The same text of a value as the server gives it back.
 stored_text from_server(const field_def& f, const PGresult* r, int row, int col) {
@@ -88,37 +47,6 @@ struct fingerprint {
     }
 };
 
-// A value of COPY's text format: backslash, tab and line ends escaped.
-void copy_value(std::string& out, const stored_text& t) {
-    if (t.null) {
-        out += "\\N";
-        return;
-    }
-    for (char c : t.s) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-// Swallows reports while the merge tries something it can do without.
-struct silent_sink : error_sink {
-    error_action report(const error_info&) override { return error_action::resume; }
-};
-
 }  // namespace
 
 struct server_merge::impl {
@@ -133,8 +61,7 @@ struct server_merge::impl {
     const field_def* from = nullptr;
     std::string qname, key_col, copy_sql, update_sql, update_old_sql;
     merge_key_map map;
-    std::string copy_rows;  // rows not yet sent to the batch's COPY
-    bool copying = false;   // the batch's COPY is open on the connection
+    std::unique_ptr<pg_copy> copy;  // the batch's new records
     int64_t next_recno = 0;
     size_t in_batch = 0;
     bool in_tx = false;
@@ -237,46 +164,9 @@ struct server_merge::impl {
         return ok;
     }
 
-    // Hands the rows made so far to the batch's COPY, opening it first:
-    // the server stores them while the next ones are read and made.
-    bool send_copy() {
-        if (copy_rows.empty()) return true;
-        if (!copying) {
-            PGresult* r = PQexec(c(), copy_sql.c_str());
-            if (PQresultStatus(r) != PGRES_COPY_IN) {
-                fail(r, "APPEND " + def.name);
-                PQclear(r);
-                return false;
-            }
-            PQclear(r);
-            copying = true;
-        }
-        const bool sent =
-            PQputCopyData(c(), copy_rows.data(), static_cast<int>(copy_rows.size())) == 1;
-        copy_rows.clear();
-        if (!sent) fail(nullptr, "APPEND " + def.name);
-        return sent;
-    }
-
-    // Ends the batch's COPY: every row made so far is stored (or the
+    // Ends the batch's COPY: every record made so far is stored (or the
     // server's refusal reported).
-    bool flush_copy() {
-        if (!send_copy()) return false;
-        if (!copying) return true;
-        copying = false;
-        const bool sent = PQputCopyEnd(c(), nullptr) == 1;
-        bool ok = sent;
-        PGresult* r = nullptr;
-        while ((r = PQgetResult(c())) != nullptr) {
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-                if (ok) fail(r, "APPEND " + def.name);
-                ok = false;
-            }
-            PQclear(r);
-        }
-        if (!sent && ok) fail(nullptr, "APPEND " + def.name);
-        return ok;
-    }
+    bool flush_copy() { return copy->finish(); }
 
     void settle() {
         committed_counts.added += pending_counts.added;
@@ -286,14 +176,8 @@ struct server_merge::impl {
     }
 
     void abandon_batch() {
-        copy_rows.clear();
+        copy->abandon();
         pending_counts = {};
-        if (copying) {
-            // The COPY is refused, which fails the transaction.
-            copying = false;
-            if (PQputCopyEnd(c(), "abandoned") == 1)
-                while (PGresult* r = PQgetResult(c())) PQclear(r);
-        }
         if (!in_tx) return;
         in_tx = false;
         PQclear(PQexec(c(), "ROLLBACK"));
@@ -345,7 +229,7 @@ struct server_merge::impl {
         if (!cv.v) {
             // The error handler may use the database: the connection is
             // given back by the COPY first (the rows sent stay in the batch).
-            if (copying && !flush_copy()) {
+            if (copy->open() && !flush_copy()) {
                 abandon_batch();
                 broken = true;
                 return false;
@@ -441,12 +325,15 @@ std::unique_ptr<server_merge> server_merge::start(database& db, merge_spec spec,
     for (std::string* s :
          {&p->copy_sql, &p->update_sql, &p->update_old_sql, &p->key_col, &p->qname})
         *s = pg_engine::folded(*s);
+    impl* m = p.get();
+    p->copy = std::make_unique<pg_copy>(
+        *eng, p->copy_sql, [m](const PGresult* r) { m->fail(r, "APPEND " + m->def.name); });
     if (!p->load_map()) return nullptr;
     // A big load into an empty table that nobody else has open (on this
     // workstation or another): held exclusively, its indexes built once at
     // the end. When another cursor has it, the indexes are kept up to date.
     if (p->map.size() == 0 && p->spec.bulk_load && expected >= p->spec.bulk_threshold) {
-        silent_sink quiet;
+        null_error_sink quiet;  // what it can do without is not reported
         error_sink* handler = d.errors;
         d.errors = &quiet;
         p->held = db.open(p->def.name, access::exclusive);
@@ -504,17 +391,10 @@ merge_outcome server_merge::merge(const std::string& key, std::vector<value>& va
         }
     } else {
         recno = m.next_recno++;
-        m.copy_rows += std::to_string(recno);
-        for (const stored_text& t : cells) {
-            m.copy_rows += '\t';
-            copy_value(m.copy_rows, t);
-        }
-        for (const stored_text& t : extra) {
-            m.copy_rows += '\t';
-            copy_value(m.copy_rows, t);
-        }
-        m.copy_rows += '\n';
-        if (m.copy_rows.size() >= (256u << 10)) ok = m.send_copy();
+        m.copy->add_number(recno);
+        for (const stored_text& t : cells) m.copy->add(t);
+        for (const stored_text& t : extra) m.copy->add(t);
+        ok = m.copy->end_row();
     }
     if (!ok) {
         m.abandon_batch();
