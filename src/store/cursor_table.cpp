@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "common/codepage.h"
 #include "store/database_impl.h"
@@ -249,6 +250,25 @@ class cursor_table final : public table {
         ahead_ = {};
     }
 
+    bool set_key_mark(const std::optional<key_mark>& m) override {
+        sync();
+        mark_.reset();
+        ahead_ = {};
+        if (!m) return true;
+        const field_def* f = def_.field(m->field);
+        auto other = db_.stored_structure(m->table);
+        if (!f || f->type != 'C' || m->width <= 0 || !other || m->tag < 1 ||
+            m->tag > static_cast<int>(other->tags.size()))
+            return false;
+        marked names;
+        names.other = quote_ident(other->name);
+        names.key = tag_column(other->tags[static_cast<size_t>(m->tag - 1)].name);
+        names.field = quote_ident(f->name);
+        names.width = std::to_string(m->width);
+        mark_ = std::move(names);
+        return true;
+    }
+
     std::string key() const override {
         if (!has_ || order_ == 0) return {};
         return cur_.keys[static_cast<size_t>(order_ - 1)];
@@ -403,10 +423,10 @@ class cursor_table final : public table {
         if (from_window(fwd, count, out)) return out;
         std::vector<row_data> rows;
         if (has_)
-            rows = walk(fwd, bound::from, count, "FETCH");
+            rows = walk(fwd, bound::from, count, "FETCH", nullptr, true);
         else if ((fwd && bof_) || (!fwd && eof_))
-            rows = walk(fwd, bound::none, count, "FETCH");
-        for (auto& r : rows) out.push_back({r.recno, r.deleted, std::move(r.values)});
+            rows = walk(fwd, bound::none, count, "FETCH", nullptr, true);
+        for (auto& r : rows) out.push_back({r.recno, r.deleted, std::move(r.values), r.marked});
         return out;
     }
 
@@ -465,6 +485,11 @@ class cursor_table final : public table {
         bool deleted = false;
         std::vector<value> values;
         std::vector<std::string> keys;
+        bool marked = false;
+    };
+    // A key mark's names as SQL.
+    struct marked {
+        std::string other, key, field, width;
     };
     enum class bound { none, after, from };
 
@@ -483,7 +508,6 @@ class cursor_table final : public table {
     // statement: the rows from the first key at or after the prefix on and
     // the rows before that key. Everything before the first such record in
     // the order has a smaller key, so neither part needs the record found.
-    // A seek that must find the prefix reads no rows when none has it.
     bool seek_window(std::string_view prefix, bool near, const std::string& op) {
         const std::string k = tag_column(def_.tags[static_cast<size_t>(order_ - 1)].name);
         const int after = std::max(1, window_after_), before = window_before_;
@@ -498,31 +522,25 @@ class cursor_table final : public table {
         // knows once, where a limit given as a parameter may be planned again
         // at every run.
         std::vector<param> ps = filter_params_;
-        std::string sql = "SELECT a.*, 0 FROM (" + from + " AND " + k + fwd_cmp + " ORDER BY " + k +
-                          fwd_dir + ", recno" + fwd_dir + " LIMIT " + std::to_string(after) +
-                          ") AS a";
+        std::string sql = "SELECT a.*" + mark_column("a") + ", 0 FROM (" + from + " AND " + k +
+                          fwd_cmp + " ORDER BY " + k + fwd_dir + ", recno" + fwd_dir + " LIMIT " +
+                          std::to_string(after) + ") AS a";
         ps.push_back(param::of_text(bound_key));
         if (before > 0) {
-            sql += " UNION ALL SELECT b.*, 1 FROM (" + from + " AND " + k + back_cmp +
-                   " ORDER BY " + k + back_dir + ", recno" + back_dir + " LIMIT " +
+            sql += " UNION ALL SELECT b.*" + mark_column("b") + ", 1 FROM (" + from + " AND " + k +
+                   back_cmp + " ORDER BY " + k + back_dir + ", recno" + back_dir + " LIMIT " +
                    std::to_string(before) + ") AS b";
             ps.insert(ps.end(), filter_params_.begin(), filter_params_.end());
             ps.push_back(param::of_text(bound_key));
         }
-        if (!near) {
-            sql = "SELECT w.* FROM (" + sql + ") AS w WHERE EXISTS (SELECT 1 FROM " + qname_ +
-                  " WHERE 1 = 1" + base_where() + " AND " + k + " >= ? AND " + k + " < ?)";
-            ps.insert(ps.end(), filter_params_.begin(), filter_params_.end());
-            ps.push_back(param::of_text(std::string(prefix)));
-            ps.push_back(param::of_text(d_.eng->prefix_end(prefix)));
-        }
         seek_rows w;
-        const int part = 2 + static_cast<int>(def_.fields.size() + def_.tags.size());
+        const int part =
+            2 + static_cast<int>(def_.fields.size() + def_.tags.size()) + (mark_ ? 1 : 0);
         for (;;) {
             w.after.clear();
             w.before.clear();
             const bool ok = d_.eng->run(sql, ps, [&](const sql_row& r) {
-                (r.integer(part) == 0 ? w.after : w.before).push_back(decode(r));
+                (r.integer(part) == 0 ? w.after : w.before).push_back(decode(r, !!mark_));
             });
             if (ok) break;
             if (!d_.report_failure(def_.name, op, "table::seek", __LINE__)) {
@@ -575,9 +593,10 @@ class cursor_table final : public table {
         if (taken || (more > static_cast<int64_t>(rows.size()) && !all)) return false;
         const size_t n = static_cast<size_t>(std::min<int64_t>(more, rows.size()));
         out.reserve(n + 1);
-        out.push_back({cur_.recno, cur_.deleted, cur_.values});
+        out.push_back({cur_.recno, cur_.deleted, cur_.values, cur_.marked});
         for (size_t i = 0; i < n; ++i)
-            out.push_back({rows[i].recno, rows[i].deleted, std::move(rows[i].values)});
+            out.push_back(
+                {rows[i].recno, rows[i].deleted, std::move(rows[i].values), rows[i].marked});
         rows.clear();
         taken = true;
         return true;
@@ -704,10 +723,12 @@ class cursor_table final : public table {
     // from the start (bound::none), at most limit of them.
     // With passed given, only the last row is kept and passed counts them all.
     std::vector<row_data> walk(bool fwd, bound b, int64_t limit, const std::string& op,
-                               int64_t* passed = nullptr) const {
+                               int64_t* passed = nullptr, bool with_mark = false) const {
         const bool asc = fwd != desc_;
         const char* dir = asc ? "" : " DESC";
-        std::string sql = "SELECT " + cols_ + " FROM " + qname_ + " WHERE 1 = 1" + base_where();
+        with_mark = with_mark && mark_;
+        std::string sql = "SELECT " + cols_ + (with_mark ? mark_column(qname_) : "") + " FROM " +
+                          qname_ + " WHERE 1 = 1" + base_where();
         std::vector<param> ps = filter_params_;
         const char* cmp =
             asc ? (b == bound::from ? " >= " : " > ") : (b == bound::from ? " <= " : " < ");
@@ -728,7 +749,22 @@ class cursor_table final : public table {
         }
         sql += " LIMIT ?";
         ps.push_back(param::of_int(limit));
-        return select(sql, ps, op, "table::walk", __LINE__, passed);
+        return select(sql, ps, op, "table::walk", __LINE__, passed, with_mark);
+    }
+
+    // The key mark of the row of the table or subquery named outer, as a
+    // column (with its comma); "" without a mark: a range of the other
+    // table's key index, from the padded text to the end of the keys that
+    // start with it.
+    std::string mark_column(const std::string& outer) const {
+        if (!mark_) return {};
+        const std::string text = "rtrim(" + outer + "." + mark_->field + ")";
+        const std::string padded = "orb_pad(" + text + ", " + mark_->width + ")";
+        const std::string key = "z." + mark_->key;
+        return ", CASE WHEN " + text + " = '' OR length(" + text + ") > " + mark_->width +
+               " THEN 0 WHEN EXISTS (SELECT 1 FROM " + mark_->other + " AS z WHERE " + key +
+               " >= " + padded + " AND " + key + " < " + d_.eng->prefix_end_sql(padded) +
+               " AND z._deleted = 0) THEN 1 ELSE 0 END";
     }
 
     // Makes the last of rows current when there are count of them, else
@@ -760,7 +796,7 @@ class cursor_table final : public table {
         ahead_ = {};
     }
 
-    row_data decode(const sql_row& st) const {
+    row_data decode(const sql_row& st, bool with_mark = false) const {
         row_data r;
         r.recno = st.integer(0);
         r.deleted = st.integer(1) != 0;
@@ -769,6 +805,7 @@ class cursor_table final : public table {
         r.keys.reserve(def_.tags.size());
         for (const field_def& f : def_.fields) r.values.push_back(read_value(f, st, i++));
         for (size_t t = 0; t < def_.tags.size(); ++t) r.keys.emplace_back(st.text(i++));
+        if (with_mark) r.marked = st.integer(i) != 0;
         return r;
     }
 
@@ -776,7 +813,7 @@ class cursor_table final : public table {
     // a failure that the handler let pass.
     std::vector<row_data> select(const std::string& sql, const std::vector<param>& ps,
                                  const std::string& op, const char* proc, int line,
-                                 int64_t* count_only = nullptr) const {
+                                 int64_t* count_only = nullptr, bool with_mark = false) const {
         for (;;) {
             std::vector<row_data> rows;
             if (count_only) *count_only = 0;
@@ -785,7 +822,7 @@ class cursor_table final : public table {
                     ++*count_only;
                     rows.clear();
                 }
-                rows.push_back(decode(r));
+                rows.push_back(decode(r, with_mark));
             });
             if (ok) return rows;
             if (!d_.report_failure(def_.name, op, proc, line)) {
@@ -865,6 +902,7 @@ class cursor_table final : public table {
     bool has_ = false, eof_ = false, bof_ = false;
     row_data cur_;
     int window_before_ = 0, window_after_ = 0;
+    std::optional<marked> mark_;
     mutable seek_rows ahead_;
 };
 

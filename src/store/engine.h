@@ -123,8 +123,10 @@ class engine {
     // An expression that is 1 where needle (a "?" parameter) starts haystack
     // (at_start) or occurs in it, given over SQL text of both.
     virtual std::string find_sql(const std::string& haystack, bool at_start) const = 0;
-    // A text that sorts after every key that starts with prefix.
+    // A text that sorts after every key that starts with prefix; the same
+    // for a text given as an SQL expression.
     virtual std::string prefix_end(std::string_view prefix) const = 0;
+    virtual std::string prefix_end_sql(const std::string& expr) const = 0;
 
     // How many times the connection has been used: a statement run, or the
     // library's handle given out for work of its own. Rows read with one

@@ -1,6 +1,7 @@
 #include "store/pg_engine.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,11 @@ class pg_row final : public sql_row {
         return std::strtoll(v, nullptr, 10);
     }
     double real(int i) const override {
-        return null(i) ? 0.0 : std::strtod(PQgetvalue(r_, row_, i), nullptr);
+        if (null(i)) return 0.0;
+        const char* v = PQgetvalue(r_, row_, i);
+        double d = 0;
+        const auto [end, ec] = std::from_chars(v, v + PQgetlength(r_, row_, i), d);
+        return ec == std::errc() ? d : std::strtod(v, nullptr);
     }
     std::string_view text(int i) const override {
         return std::string_view(PQgetvalue(r_, row_, i),

@@ -87,6 +87,9 @@ class pg_engine final : public engine {
     std::string prefix_end(std::string_view prefix) const override {
         return std::string(prefix) + "\xF4\x8F\xBF\xBF";
     }
+    std::string prefix_end_sql(const std::string& expr) const override {
+        return "(" + expr + " || chr(1114111))";
+    }
 
   private:
     bool connected();

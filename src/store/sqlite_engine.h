@@ -74,6 +74,9 @@ class sqlite_engine final : public engine {
     std::string prefix_end(std::string_view prefix) const override {
         return std::string(prefix) + "\xff";
     }
+    std::string prefix_end_sql(const std::string& expr) const override {
+        return "(" + expr + " || CAST(X'FF' AS TEXT))";
+    }
 
   private:
     sqlite3_stmt* prepare(const std::string& sql, int* rc);

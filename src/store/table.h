@@ -38,11 +38,25 @@ struct condition {
     bool ignore_case = false;  // compare upper-cased texts (Polish letters included)
 };
 
-// A row fetched for a grid: its record number and values in field order.
+// A row fetched for a grid: its record number and values in field order,
+// and its key mark when the table reads one (set_key_mark).
 struct row {
     int64_t recno = 0;
     bool deleted = false;
     std::vector<value> values;
+    bool marked = false;
+};
+
+// A mark read with fetched rows: whether another table of the same database
+// has a visible record whose key in its tag number `tag` starts with the
+// text of this table's field `field`, trailing blanks dropped and padded to
+// `width` characters. A blank text, or one longer than width, is never
+// marked.
+struct key_mark {
+    std::string table;
+    int tag = 1;
+    std::string field;
+    int width = 0;
 };
 
 class table {
@@ -95,6 +109,10 @@ class table {
     // that finds nothing (near=false) reads no rows. 0, 0 (the default): a
     // seek reads its record alone.
     virtual void set_seek_window(int before, int after) = 0;
+    // Rows fetched from now on (fetch and seek windows) carry the mark,
+    // read in the same statement; nullopt: no mark. false, and no mark,
+    // when the other table, its tag or the text field is not there.
+    virtual bool set_key_mark(const std::optional<key_mark>& mark) = 0;
     // The key of the current record in the current order ("" in order 0).
     virtual std::string key() const = 0;
     // Evaluates a key expression of this table for the current record.

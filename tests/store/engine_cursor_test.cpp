@@ -2,6 +2,7 @@
 // seek exact, near and descending, fetch windows, positions, pack and zap.
 #include <cmath>
 
+#include "store/catalogue.h"
 #include "store/database.h"
 #include "store/engine_fixture.h"
 #include "store/error_map.h"
@@ -363,6 +364,69 @@ TEST_P(cursor_test, FetchFromReadsFromAKeyWithoutMoving) {
     EXPECT_EQ(t->fetch_from("A", 2).size(), 2u);
     EXPECT_TRUE(t->eof());
     EXPECT_TRUE(sink.reports.empty());
+}
+
+TEST_P(cursor_test, RowsCarryTheMarkOfTheKeysOfAnotherTable) {
+    fill({"AB", "ABC",
+          "\xc5\x81\xc3\xb3"
+          "d\xc5\xba",
+          "X", "", "ABCD", "ABCDE", "Q"},
+         access::shared);
+    // Pairs keyed on their first code, as ZAMIEN is.
+    const auto zamien = *find_table("ZAMIEN");
+    auto pairs = make(zamien);
+    ASSERT_NE(pairs, nullptr);
+    for (const char* code : {"AB", "ABCDX",
+                             "\xc5\x81\xc3\xb3"
+                             "d\xc5\xba",
+                             "X", "ABCD"})
+        ASSERT_TRUE(
+            pairs->append({{"KOD_PROD", std::string(code)}, {"KOD_PROD_Z", std::string("Z")}}));
+    ASSERT_TRUE(pairs->set_order(1));
+    ASSERT_TRUE(pairs->seek("X"));
+    ASSERT_TRUE(pairs->remove());  // a deleted pair marks nothing
+    auto marks = [&](int n) {
+        std::string out;
+        for (const auto& r : t->fetch(n)) out += r.marked ? 'M' : '.';
+        return out;
+    };
+    ASSERT_TRUE(t->set_order(0));
+    t->go_top();
+    EXPECT_EQ(marks(9), "........");  // no mark asked for
+    ASSERT_TRUE(t->set_key_mark(key_mark{"ZAMIEN", 1, "KOD_PROD", 20}));
+    // AB and the Polish code have pairs; ABC is only the start of one.
+    EXPECT_EQ(marks(9), "M.M..M..");
+    t->go_bottom();
+    EXPECT_EQ(marks(-3), "..M");
+    // A text longer than the width is never marked, though its start is a code.
+    ASSERT_TRUE(t->set_key_mark(key_mark{"ZAMIEN", 1, "KOD_PROD", 4}));
+    t->go_top();
+    EXPECT_EQ(marks(9), "M.M..M..");  // ABCDE would be, cut to ABCD
+    // The rows of a seek window carry it too, both ways; a pair another copy
+    // adds shows at the next read.
+    ASSERT_TRUE(t->set_key_mark(key_mark{"ZAMIEN", 1, "KOD_PROD", 20}));
+    ASSERT_TRUE(t->set_order(1));
+    t->set_seek_window(2, 3);
+    ASSERT_TRUE(t->seek("ABCD"));
+    EXPECT_EQ(marks(3), "M..");   // ABCD, ABCDE, Q
+    EXPECT_EQ(marks(-3), "M.M");  // ABCD, ABC, AB
+    auto copy = open(access::shared);
+    ASSERT_NE(copy, nullptr);
+    auto theirs = copy->open("ZAMIEN", access::shared);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(
+        theirs->append({{"KOD_PROD", std::string("ABCDE")}, {"KOD_PROD_Z", std::string("Z")}}));
+    ASSERT_TRUE(t->seek("ABCD"));
+    EXPECT_EQ(marks(2), "MM");
+    // What cannot be marked is refused and leaves the rows unmarked.
+    for (const key_mark& bad :
+         {key_mark{"NIEMA", 1, "KOD_PROD", 20}, key_mark{"ZAMIEN", 3, "KOD_PROD", 20},
+          key_mark{"ZAMIEN", 1, "NIEMA", 20}, key_mark{"ZAMIEN", 1, "CENA", 20}}) {
+        EXPECT_FALSE(t->set_key_mark(bad)) << bad.table << bad.tag << bad.field;
+        t->go_top();
+        EXPECT_EQ(marks(2), "..");
+    }
+    EXPECT_TRUE(t->set_key_mark(std::nullopt));
 }
 
 TEST_P(cursor_test, PositionEstimateRunsFromTopToBottom) {

@@ -43,20 +43,30 @@ row_window::row_window(options o) : opt_(o) {
 
 void row_window::bind(store::table* t, store::table* zamien) {
     t_ = t;
-    // A search's seek reads the rows show_current places around the item
-    // it finds with it.
-    if (t_) t_->set_seek_window(opt_.before_found, opt_.window);
     zamien_ = t ? zamien : nullptr;
     code_field_ = -1;
     if (t_)
         for (size_t i = 0; i < t_->def().fields.size(); ++i)
             if (t_->def().fields[i].name == code_field) code_field_ = static_cast<int>(i);
+    // A search's seek reads the rows show_current places around the item
+    // it finds with it, and the rows read say whether their items have
+    // substitutes when the list's database can tell in the same read.
+    marks_ = false;
+    if (t_) {
+        t_->set_seek_window(opt_.before_found, opt_.window);
+        const auto mark = zamien_ ? substitutes_mark(*t_, *zamien_) : std::nullopt;
+        marks_ = t_->set_key_mark(mark) && mark.has_value();
+    }
     rebuild();
 }
 
 void row_window::freeze() {
     // The rows held stay as they are; nothing is read any more.
-    if (t_) t_->set_seek_window(0, 0);
+    if (t_) {
+        t_->set_seek_window(0, 0);
+        t_->set_key_mark(std::nullopt);
+    }
+    marks_ = false;
     t_ = nullptr;
     zamien_ = nullptr;
     fix_wanted_ = false;
@@ -363,6 +373,7 @@ std::vector<row_window::held_row> row_window::read_rows(int n) {
         held_row h;
         h.recno = r.recno;
         h.values = std::move(r.values);
+        h.substitutes = marks_ && r.marked;
         out.push_back(std::move(h));
     }
     return out;
@@ -371,7 +382,7 @@ std::vector<row_window::held_row> row_window::read_rows(int n) {
 // Marks the rows of a and b whose items have substitutes, with one look-up
 // for both.
 void row_window::mark_substitutes(std::vector<held_row>& a, std::vector<held_row>& b) const {
-    if (!zamien_ || code_field_ < 0 || (a.empty() && b.empty())) return;
+    if (marks_ || !zamien_ || code_field_ < 0 || (a.empty() && b.empty())) return;
     std::vector<std::string> codes;
     codes.reserve(a.size() + b.size());
     for (const auto* rows : {&a, &b})

@@ -39,7 +39,8 @@
 // row number is a place in the list, not a count of the items before it.
 //
 // With a ZAMIEN table each row read knows whether its item (KOD_PROD) has a
-// substitute pair; the rows placed around an item are looked up at once.
+// substitute pair: read with the rows when ZAMIEN is in the list's database,
+// else looked up (the rows placed around an item at once).
 #pragma once
 
 #include <cstdint>
@@ -145,6 +146,7 @@ class row_window {
     store::table* t_ = nullptr;
     store::table* zamien_ = nullptr;
     int code_field_ = -1;  // position of the code field in the list table's fields
+    bool marks_ = false;   // the rows read carry their substitute marks
     bool virtual_ = false;
     int row_count_ = 0;
     std::deque<window> windows_;

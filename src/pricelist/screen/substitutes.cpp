@@ -78,6 +78,12 @@ std::vector<bool> has_substitutes(store::table& zamien, const std::vector<std::s
     return out;
 }
 
+std::optional<store::key_mark> substitutes_mark(const store::table& list,
+                                                const store::table& zamien) {
+    if (&list.db() != &zamien.db()) return std::nullopt;
+    return store::key_mark{zamien.name(), 1, "KOD_PROD", static_cast<int>(code_width)};
+}
+
 bool has_substitutes(store::table& zamien, std::string_view kod_prod) {
     const std::string key = key_of(kod_prod);
     if (key.empty()) return false;

@@ -4,6 +4,7 @@
 // screens share it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,11 @@ bool has_substitutes(store::table& zamien, std::string_view kod_prod);
 // pairs at a time, so a run of codes costs a seek and a read, not a seek per
 // code.
 std::vector<bool> has_substitutes(store::table& zamien, const std::vector<std::string>& codes);
+
+// The same answer as a mark the rows of a list table read with them
+// (store::table::set_key_mark on the list): none when ZAMIEN is in another
+// database, where has_substitutes answers instead.
+std::optional<store::key_mark> substitutes_mark(const store::table& list,
+                                                const store::table& zamien);
 
 }  // namespace orb::pricelist

@@ -304,35 +304,47 @@ TEST(list_model, basic_list_rows_with_substitutes_are_yellow) {
 
 // The rows placed around a found item, before it and after it, are coloured
 // by the pairs there are at that search: pairs another copy adds or deletes
-// show at the next one.
+// show at the next one. The colours come with the rows when ZAMIEN is in the
+// list's database and from ZAMIEN itself when it is open from another.
 TEST(list_model, found_item_rows_show_the_pairs_of_the_moment) {
-    model_env env(3000);
-    list_model m(small_windows(), nullptr);
-    m.bind(env.t, find_list_type("X"), "PLN", env.zmm);
-    ASSERT_TRUE(m.is_virtual());
-    auto colours = [&](const std::string& code) {
-        EXPECT_EQ(incremental_search(*env.t, code).found, search_found::by_code);
-        const int row = m.show_current();
-        std::string out;
-        for (int d = -2; d <= 2; ++d)
-            out += m.data(m.index(row + d, 2), Qt::BackgroundRole).value<QColor>() ==
-                           list_model::substitute_colour()
-                       ? 'Z'
-                       : '.';
-        return out;
-    };
-    EXPECT_EQ(colours(code_of(1500)), ".....");
-    EXPECT_EQ(colours(code_of(2)), ".Z.Z.");  // K00001 and K00003 have pairs
-    env.add("ZAMIEN", {{{"KOD_PROD", code_of(1499)}, {"KOD_PROD_Z", code_of(7)}},
-                       {{"KOD_PROD", code_of(1502)}, {"KOD_PROD_Z", code_of(7)}}});
-    EXPECT_EQ(colours(code_of(1500)), ".Z..Z");
-    {
-        auto z = env.db().open("ZAMIEN", store::access::shared);
-        ASSERT_TRUE(z && z->set_order(1) && z->seek(code_of(1499)));
-        ASSERT_TRUE(z->remove());
+    for (bool same_database : {true, false}) {
+        SCOPED_TRACE(same_database ? "same database" : "another database");
+        model_env env(3000);
+        null_error_sink sink;
+        auto elsewhere = store::database::open_container(env.ctx.sys_dir, "CEN",
+                                                         store::access::shared, false, sink);
+        ASSERT_NE(elsewhere, nullptr);
+        auto their_zamien = elsewhere->open("ZAMIEN", store::access::shared);
+        ASSERT_NE(their_zamien, nullptr);
+        store::table* zamien = same_database ? env.zmm : their_zamien.get();
+        list_model m(small_windows(), nullptr);
+        m.bind(env.t, find_list_type("X"), "PLN", zamien);
+        ASSERT_TRUE(m.is_virtual());
+        auto colours = [&](const std::string& code) {
+            EXPECT_EQ(incremental_search(*env.t, code).found, search_found::by_code);
+            const int row = m.show_current();
+            std::string out;
+            for (int d = -2; d <= 2; ++d)
+                out += m.data(m.index(row + d, 2), Qt::BackgroundRole).value<QColor>() ==
+                               list_model::substitute_colour()
+                           ? 'Z'
+                           : '.';
+            return out;
+        };
+        EXPECT_EQ(colours(code_of(1500)), ".....");
+        EXPECT_EQ(colours(code_of(2)), ".Z.Z.");  // K00001 and K00003 have pairs
+        env.add("ZAMIEN", {{{"KOD_PROD", code_of(1499)}, {"KOD_PROD_Z", code_of(7)}},
+                           {{"KOD_PROD", code_of(1502)}, {"KOD_PROD_Z", code_of(7)}}});
+        EXPECT_EQ(colours(code_of(1500)), ".Z..Z");
+        {
+            auto z = env.db().open("ZAMIEN", store::access::shared);
+            ASSERT_TRUE(z && z->set_order(1) && z->seek(code_of(1499)));
+            ASSERT_TRUE(z->remove());
+        }
+        EXPECT_EQ(colours(code_of(1500)), "....Z");
+        EXPECT_EQ(zamien->order(), 0);
+        m.clear();
     }
-    EXPECT_EQ(colours(code_of(1500)), "....Z");
-    EXPECT_EQ(env.zmm->order(), 0);
 }
 
 TEST(list_model, foreign_currency_column_and_empty_grid) {
