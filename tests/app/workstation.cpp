@@ -12,9 +12,11 @@
 //       LETTER and registers it as "Zarejestruj" does; prints
 //       "<number> <lines> <value> <first code>"
 //
-// It works until it has done MIN operations and the file STOP exists; it
-// stops at the first failure, exit status 1 with the operation on standard
-// error (the handler's own message is there too).
+// It works until it has done MIN operations and the file STOP exists. An
+// operation refused with the lock notice is tried again as a user would,
+// a few times, each refusal a line on standard error; any other failure
+// stops it, exit status 1 with the operation on standard error (the
+// handler's own message is there too).
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "common/error_numbers.h"
 #include "orders/current_order.h"
 #include "orders/current_order_form.h"
 #include "shell/console_notifier.h"
@@ -41,28 +44,56 @@ int fail(const std::string& what) {
     return 1;
 }
 
+// The program's own error handler, noting the number of the last report.
+struct noting_handler : error_sink {
+    explicit noting_handler(error_sink& h) : handler(h) {}
+    error_action report(const error_info& e) override {
+        last = e.number;
+        return handler.report(e);
+    }
+    error_sink& handler;
+    int last = 0;
+};
+
+// What the user does with the lock notice ("spróbuj ponownie za kilka
+// sekund..."): tries again a few seconds later, a few times; each refusal
+// is a line on standard error.
+template <class Op>
+bool with_retries(noting_handler& h, const std::string& what, Op op) {
+    for (int attempt = 1;; ++attempt) {
+        h.last = 0;
+        if (op()) return true;
+        if (h.last != err::file_locked || attempt == 5) return false;
+        std::fprintf(stderr, "workstation: %s refused (locked), tried again\n", what.c_str());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+}
+
 bool keep_going(int done, int min, const std::string& stop) {
     std::error_code ec;
     return done < min || !fs::exists(stop, ec);
 }
 
-int append_records(shell::context& ctx, int min, const std::string& stop) {
+int append_records(shell::context& ctx, noting_handler& h, int min, const std::string& stop) {
     store::database* db = store::use_container(ctx, ctx.glob_sys);
     if (!db) return fail("no container");
     auto t = db->open("TOWARY", store::access::shared);
     if (!t) return fail("TOWARY cannot be opened");
     for (int i = 1; keep_going(i - 1, min, stop); ++i) {
-        if (!t->append({{"KOD", "A" + std::to_string(i)},
-                        {"NR", static_cast<double>(i)},
-                        {"CENA", i / 8.0}}))
-            return fail("append " + std::to_string(i));
+        const std::string what = "append " + std::to_string(i);
+        if (!with_retries(h, what, [&] {
+                return t->append({{"KOD", "A" + std::to_string(i)},
+                                  {"NR", static_cast<double>(i)},
+                                  {"CENA", i / 8.0}});
+            }))
+            return fail(what);
         std::printf("%d %lld\n", i, static_cast<long long>(t->recno()));
         std::fflush(stdout);
     }
     return 0;
 }
 
-int register_orders(shell::context& ctx, int min, const std::string& stop,
+int register_orders(shell::context& ctx, noting_handler& h, int min, const std::string& stop,
                     const std::string& letter) {
     for (int i = 1; keep_going(i - 1, min, stop); ++i) {
         if (!orders::load_current_order(ctx, letter)) return fail("current order " + letter);
@@ -80,7 +111,8 @@ int register_orders(shell::context& ctx, int min, const std::string& stop,
                 return fail("line of order " + std::to_string(i));
         }
         orders::current_order_form form(ctx, letter, 1000);
-        if (!form.register_order()) return fail("registration of order " + std::to_string(i));
+        const std::string what = "registration of order " + std::to_string(i);
+        if (!with_retries(h, what, [&] { return form.register_order(); })) return fail(what);
         std::printf("%d %d %.2f %s-1\n", form.registered_number(), form.registered_lines(),
                     form.registered_value(), (letter + std::to_string(i)).c_str());
         std::fflush(stdout);
@@ -106,7 +138,8 @@ int main(int argc, char** argv) {
     ctx.own_clock = make_system_clock();
     ctx.clock = ctx.own_clock.get();
     ctx.own_errors = std::make_unique<shell::error_handler>(ctx);
-    ctx.errors = ctx.own_errors.get();
+    noting_handler handler(*ctx.own_errors);
+    ctx.errors = &handler;
     ctx.glob_open = "NOSELECT";
 
     // Everyone starts at once: the test makes the start file when every copy
@@ -116,9 +149,9 @@ int main(int argc, char** argv) {
 
     int rc = 1;
     if (work == "append")
-        rc = append_records(ctx, min, stop);
+        rc = append_records(ctx, handler, min, stop);
     else if (work == "register" && argc == 7)
-        rc = register_orders(ctx, min, stop, argv[6]);
+        rc = register_orders(ctx, handler, min, stop, argv[6]);
     else
         rc = fail("unknown work " + work);
     ctx.areas.close_all();

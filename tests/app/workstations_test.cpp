@@ -52,6 +52,15 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+// The operations a workstation had refused with the lock notice and tried
+// again.
+int refusals(const copy& k) {
+    const std::string err = k.errors();
+    int n = 0;
+    for (size_t at = 0; (at = err.find("refused (locked)", at)) != std::string::npos; ++at) ++n;
+    return n;
+}
+
 // A registered order as its workstation printed it.
 struct printed_order {
     int lines = 0;
@@ -283,10 +292,11 @@ TEST_P(workstations, appending_importing_and_registering_at_once_lose_nothing) {
     const auto took = std::chrono::steady_clock::now() - began;
     const std::string appended = appender.output(), registered = registrar.output();
     std::fprintf(
-        stderr, "[ workstations ] %lld ms: %ld appends, %ld orders, two imports\n",
+        stderr, "[ workstations ] %lld ms: %ld appends, %ld orders, two imports; %d refused\n",
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
         static_cast<long>(std::count(appended.begin(), appended.end(), '\n')),
-        static_cast<long>(std::count(registered.begin(), registered.end(), '\n')));
+        static_cast<long>(std::count(registered.begin(), registered.end(), '\n')),
+        refusals(appender) + refusals(registrar));
 
     ASSERT_EQ(one.exit_code, 0) << one.err;
     EXPECT_NE(one.err.find("Pozycji zaktualizowanych: " + std::to_string(first) + "\n"),
