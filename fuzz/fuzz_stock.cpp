@@ -8,29 +8,22 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/error_sink.h"
-#include "formats/dbf.h"
 #include "fuzz_tables.h"
 #include "pricelist/update/stock_apply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto reader = formats::dbf_reader::open_bytes("FUZZ_STAN.DBF", bytes);
-    if (!reader.ok()) {
-        if (reader.message().empty()) std::abort();
-        return 0;
-    }
-    null_error_sink sink;
-    auto db = store::database::open_memory(sink);
-    if (!db) std::abort();
-    auto ceny = fuzz::catalogued_table(*db, "CENY_XX");
+    auto reader = fuzz::dbf_of_bytes("FUZZ_STAN.DBF", bytes);
+    if (!reader) return 0;
+    fuzz::memory_database memory;
+    auto ceny = fuzz::catalogued_table(*memory.db, "CENY_XX");
     constexpr int items = 9;
     for (int i = 1; i <= items; ++i)
         if (!ceny->append({{"INDEKS", double(i)}, {"KOD_PROD", "K" + std::to_string(i)}}))
             std::abort();
     pricelist::stock_counts counts;
-    const status st = pricelist::apply_stock_table(*ceny, **reader, counts, 4);
+    const status st = pricelist::apply_stock_table(*ceny, *reader, counts, 4);
     if (!st && st.message().empty()) std::abort();
     if (counts.applied + counts.unknown > counts.read) std::abort();
     if (st && counts.applied + counts.unknown != counts.read) std::abort();

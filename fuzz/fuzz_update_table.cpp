@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/error_sink.h"
-#include "formats/dbf.h"
 #include "fuzz_tables.h"
 #include "pricelist/update/read_uzup.h"
 #include "store/catalogue.h"
@@ -27,17 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fields.message().empty()) std::abort();
         return 0;
     }
-    auto reader = formats::dbf_reader::open_bytes("FUZZ_INFO.DBF", all.substr(n));
-    if (!reader.ok()) {
-        if (reader.message().empty()) std::abort();
-        return 0;
-    }
-    null_error_sink sink;
-    auto db = store::database::open_memory(sink);
-    if (!db) std::abort();
-    auto ceny = fuzz::catalogued_table(*db, "CENY_XX");
+    auto reader = fuzz::dbf_of_bytes("FUZZ_INFO.DBF", all.substr(n));
+    if (!reader) return 0;
+    fuzz::memory_database memory;
+    auto ceny = fuzz::catalogued_table(*memory.db, "CENY_XX");
     pricelist::update_counts counts;
-    status st = pricelist::merge_update(*ceny, **reader, *fields, counts);
+    status st = pricelist::merge_update(*ceny, *reader, *fields, counts);
     if (!st && st.message().empty()) std::abort();
     if (counts.added > counts.read || ceny->reccount() != counts.added) std::abort();
     return 0;

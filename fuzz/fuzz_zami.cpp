@@ -10,25 +10,18 @@
 #include <string>
 #include <string_view>
 
-#include "common/error_sink.h"
-#include "formats/dbf.h"
 #include "fuzz_tables.h"
 #include "pricelist/update/read_zami.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace orb;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto reader = formats::dbf_reader::open_bytes("FUZZ_ZAMI.DBF", bytes);
-    if (!reader.ok()) {
-        if (reader.message().empty()) std::abort();
-        return 0;
-    }
-    null_error_sink sink;
-    auto db = store::database::open_memory(sink);
-    if (!db) std::abort();
-    auto zamien = fuzz::catalogued_table(*db, "ZAMIEN");
+    auto reader = fuzz::dbf_of_bytes("FUZZ_ZAMI.DBF", bytes);
+    if (!reader) return 0;
+    fuzz::memory_database memory;
+    auto zamien = fuzz::catalogued_table(*memory.db, "ZAMIEN");
     pricelist::zami_counts counts;
-    const status st = pricelist::merge_zami(*zamien, **reader, counts, 3);
+    const status st = pricelist::merge_zami(*zamien, *reader, counts, 3);
     if (!st && st.message().empty()) std::abort();
     if (counts.added + counts.present > counts.read) std::abort();
     if (zamien->reccount() != counts.added) std::abort();
