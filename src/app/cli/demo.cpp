@@ -9,7 +9,6 @@
 // step fails, what the command created is removed again and what was in the
 // folder before stays as it was.
 #include <filesystem>
-#include <set>
 
 #include "app/cli/cli.h"
 #include "app/cli/demo_setup.h"
@@ -25,11 +24,6 @@ namespace orb::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-int refuse(notifier& note, const std::string& text) {
-    note.message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
-    return exit_failed;
-}
 
 bool build(const env& e, const fs::path& dir) {
     env here = e;
@@ -58,30 +52,10 @@ bool build(const env& e, const fs::path& dir) {
 int run_demo(const env& e, const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty()) return usage("demo needs one folder");
     shell::console_notifier note(e.yes);
-    std::error_code ec;
-    fs::path dir = fs::absolute(fs::path(args[0]), ec).lexically_normal();
-    if (ec) return refuse(note, "Niepoprawna nazwa folderu " + args[0] + ".");
-    if (!dir.has_filename()) dir = dir.parent_path();
-
-    const bool existed = fs::exists(dir, ec);
-    if (existed && !fs::is_directory(dir, ec))
-        return refuse(note, dir.string() + " nie jest folderem.");
-    std::set<std::string> before;
-    if (existed) {
-        const std::string mark = data_folder_mark(dir);
-        if (!mark.empty()) {
-            return refuse(note, "Folder " + dir.string() + " zawiera już dane programu (" + mark +
-                                    "): dane demonstracyjne tworzy się tylko w nowym folderze.");
-        }
-        before = entries_of(dir);
-    } else if (!fs::create_directories(dir, ec) || ec) {
-        return refuse(note, "Nie można utworzyć folderu " + dir.string() + ".");
-    }
-
-    if (build(e, dir)) return exit_ok;
-    undo_new_folder(dir, existed, before);
-    return refuse(note, "Folder demonstracyjny " + dir.string() +
-                            " nie powstał; usunięto to, co zdążyło w nim powstać.");
+    return make_new_folder(
+        note, args[0],
+        {"dane demonstracyjne tworzy się tylko w nowym folderze.", "Folder demonstracyjny"},
+        [&](const fs::path& dir) { return build(e, dir); });
 }
 
 const command reg{"demo", "demo DIR",

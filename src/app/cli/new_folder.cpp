@@ -1,5 +1,6 @@
 #include "app/cli/new_folder.h"
 
+#include "app/cli/cli.h"
 #include "common/codepage.h"
 
 namespace orb::cli {
@@ -35,6 +36,36 @@ void undo_new_folder(const fs::path& dir, bool existed, const std::set<std::stri
     for (const auto& name : entries_of(dir)) {
         if (!before.count(name)) fs::remove_all(dir / name, ec);
     }
+}
+
+int refuse(notifier& note, const std::string& text) {
+    note.message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
+    return exit_failed;
+}
+
+int make_new_folder(notifier& note, const std::string& name, const new_folder_texts& texts,
+                    const std::function<bool(const fs::path&)>& build) {
+    std::error_code ec;
+    fs::path dir = fs::absolute(fs::path(name), ec).lexically_normal();
+    if (ec) return refuse(note, "Niepoprawna nazwa folderu " + name + ".");
+    if (!dir.has_filename()) dir = dir.parent_path();
+    const bool existed = fs::exists(dir, ec);
+    if (existed && !fs::is_directory(dir, ec))
+        return refuse(note, dir.string() + " nie jest folderem.");
+    std::set<std::string> before;
+    if (existed) {
+        const std::string mark = data_folder_mark(dir, texts.old_tables_allowed);
+        if (!mark.empty())
+            return refuse(note, "Folder " + dir.string() + " zawiera już dane programu (" + mark +
+                                    "): " + texts.held_hint);
+        before = entries_of(dir);
+    } else if (!fs::create_directories(dir, ec) || ec) {
+        return refuse(note, "Nie można utworzyć folderu " + dir.string() + ".");
+    }
+    if (build(dir)) return exit_ok;
+    undo_new_folder(dir, existed, before);
+    return refuse(note, texts.made + " " + dir.string() +
+                            " nie powstał; usunięto to, co zdążyło w nim powstać.");
 }
 
 }  // namespace orb::cli

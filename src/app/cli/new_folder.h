@@ -1,10 +1,14 @@
 // What demo and setup share when they make a data folder: the test for a
-// folder that already holds data, and the undo of what a failed run made.
+// folder that already holds data, the undo of what a failed run made, and
+// the whole road from the folder's name to the exit status.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+
+#include "common/notifier.h"
 
 namespace orb::cli {
 
@@ -21,5 +25,25 @@ std::set<std::string> entries_of(const std::filesystem::path& dir);
 // the entries that were not there before.
 void undo_new_folder(const std::filesystem::path& dir, bool existed,
                      const std::set<std::string>& before);
+
+// Shows text under "Nic z tego..." and answers exit_failed.
+int refuse(notifier& note, const std::string& text);
+
+struct new_folder_texts {
+    // After "Folder DIR zawiera już dane programu (MARK): ", what to do instead.
+    std::string held_hint;
+    // Before " DIR nie powstał; ...": "Folder danych", "Folder demonstracyjny".
+    std::string made;
+    // With old_tables_allowed (data_folder_mark) an older folder's CEN.DBC
+    // is no mark.
+    bool old_tables_allowed = false;
+};
+
+// Makes the folder named name (a new or an empty one, created when missing)
+// by build: a name that is no folder, a folder that holds data and a folder
+// that cannot be created are refused untouched; a failed build has what it
+// made removed again and is refused. The answer is the exit status.
+int make_new_folder(notifier& note, const std::string& name, const new_folder_texts& texts,
+                    const std::function<bool(const std::filesystem::path&)>& build);
 
 }  // namespace orb::cli

@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int refuse(notifier& note, const std::string& text) {
-    note.message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
-    return exit_failed;
-}
-
 bool build(const env& e, const fs::path& dir, const shell::customer_profile& profile) {
     env here = e;
     here.data_dir = dir.string();
@@ -81,28 +76,10 @@ int run_setup(const env& e, const std::vector<std::string>& args) {
     if (!profile) return refuse(note, profile.message());
     if (status st = shell::check_issuable(*profile); !st) return refuse(note, st.message());
 
-    std::error_code ec;
-    fs::path dir = fs::absolute(fs::path(folder), ec).lexically_normal();
-    if (ec) return refuse(note, "Niepoprawna nazwa folderu " + folder + ".");
-    if (!dir.has_filename()) dir = dir.parent_path();
-    const bool existed = fs::exists(dir, ec);
-    if (existed && !fs::is_directory(dir, ec))
-        return refuse(note, dir.string() + " nie jest folderem.");
-    std::set<std::string> before;
-    if (existed) {
-        const std::string mark = data_folder_mark(dir, true);
-        if (!mark.empty())
-            return refuse(note, "Folder " + dir.string() + " zawiera już dane programu (" + mark +
-                                    "): profil wystawia tam \"profile issue\", strukturę "
-                                    "sprawdza \"verify\".");
-        before = entries_of(dir);
-    } else if (!fs::create_directories(dir, ec) || ec) {
-        return refuse(note, "Nie można utworzyć folderu " + dir.string() + ".");
-    }
-    if (build(e, dir, *profile)) return exit_ok;
-    undo_new_folder(dir, existed, before);
-    return refuse(note, "Folder danych " + dir.string() +
-                            " nie powstał; usunięto to, co zdążyło w nim powstać.");
+    return make_new_folder(note, folder,
+                           {"profil wystawia tam \"profile issue\", strukturę sprawdza \"verify\".",
+                            "Folder danych", true},
+                           [&](const fs::path& dir) { return build(e, dir, *profile); });
 }
 
 const command reg{"setup", "setup DIR --profile SOURCE.json",
