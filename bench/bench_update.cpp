@@ -30,6 +30,7 @@
 #include "store/database.h"
 #include "store/key_expr.h"
 #include "store/table.h"
+#include "support/quiet_notifier.h"
 
 namespace {
 
@@ -40,22 +41,6 @@ using clock_type = std::chrono::steady_clock;
 constexpr int records = 100'000;
 constexpr int runs = 3;
 const char* const k_stem = "20260310120000_info";
-
-// Shows nothing: the benchmark reports its own figures.
-class quiet_notifier : public notifier {
-  public:
-    msg_answer message(const std::string& title, const std::string& text, msg_icon, msg_buttons,
-                       int) override {
-        std::fprintf(stderr, "bench_update: %s | %s\n", title.c_str(), text.c_str());
-        ++messages;
-        return msg_answer::ok;
-    }
-    void wait(const std::string&) override {}
-    void wait_clear() override {}
-    void status(const std::string&) override {}
-    void progress(const std::string&) override {}
-    int messages = 0;
-};
 
 const std::vector<formats::dbf_field> k_fields = {
     {"INDEKS", 'N', 8, 0},     {"KOD_PROD", 'C', 20, 0},  {"NAZWA", 'C', 50, 0},
@@ -214,7 +199,7 @@ int main() {
         {
             const std::string dir = fresh_folder(source, sink);
             folders.push_back(dir);
-            quiet_notifier note;
+            bench::quiet_notifier note("bench_update");
             fixed_clock clock{date_time{2026, 3, 10, 12, 0, 0}};
             shell::context ctx;
             ctx.sys_dir = dir;

@@ -36,6 +36,7 @@
 #include "store/database.h"
 #include "store/key_expr.h"
 #include "store/table.h"
+#include "support/quiet_notifier.h"
 #include "vehicles/catalogue_import.h"
 #include "vehicles/price_config.h"
 
@@ -52,21 +53,6 @@ constexpr int options = 500'000;
 constexpr int big_version_options = 400;
 constexpr int runs = 5;
 const std::string k_stamp = "20240517080000";
-
-class quiet_notifier : public notifier {
-  public:
-    msg_answer message(const std::string& title, const std::string& text, msg_icon, msg_buttons,
-                       int) override {
-        std::fprintf(stderr, "bench_vehicles: %s | %s\n", title.c_str(), text.c_str());
-        ++messages;
-        return msg_answer::ok;
-    }
-    void wait(const std::string&) override {}
-    void wait_clear() override {}
-    void status(const std::string&) override {}
-    void progress(const std::string&) override {}
-    int messages = 0;
-};
 
 void fail(const std::string& what) {
     std::fprintf(stderr, "bench_vehicles: %s\n", what.c_str());
@@ -281,7 +267,7 @@ long long count_rows(const std::string& dir, const char* table, null_error_sink&
 }
 
 struct run_context {
-    quiet_notifier note;
+    bench::quiet_notifier note{"bench_vehicles"};
     fixed_clock clock{date_time{2024, 5, 17, 12, 0, 0}};
     shell::context ctx;
     run_context(const std::string& dir, null_error_sink& sink) {

@@ -7,26 +7,10 @@
 #include <string>
 
 #include "common/error_sink.h"
-#include "common/notifier.h"
 #include "shell/context.h"
+#include "support/quiet_notifier.h"
 
 namespace orb::bench {
-
-class quiet_notifier : public notifier {
-  public:
-    msg_answer message(const std::string&, const std::string& text, msg_icon, msg_buttons,
-                       int) override {
-        last = text;
-        ++messages;
-        return msg_answer::ok;
-    }
-    void wait(const std::string&) override {}
-    void wait_clear() override {}
-    void status(const std::string&) override {}
-    void progress(const std::string&) override {}
-    std::string last;
-    int messages = 0;
-};
 
 struct price_run {
     quiet_notifier note;
