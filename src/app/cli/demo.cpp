@@ -25,13 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool build(const env& e, const fs::path& dir) {
-    env here = e;
-    here.data_dir = dir.string();
-    here.start_dir = dir.string();
-    auto ctx = open_run(here);
-    if (!ctx) return false;
-    auto& c = *ctx;
+bool build(shell::context& c) {
     bool ok = demo::make_folders(c) && demo::issue_profile(c) && demo::write_sample_lists(c) &&
               demo::save_other_settings(c) && shell::CHECK_SYS(c) && !c.ending &&
               demo::fill_catalogue(c) && !c.ending && demo::fill_vehicles(c) && !c.ending &&
@@ -53,9 +47,9 @@ int run_demo(const env& e, const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty()) return usage("demo needs one folder");
     shell::console_notifier note(e.yes);
     return make_new_folder(
-        note, args[0],
+        e, note, args[0],
         {"dane demonstracyjne tworzy się tylko w nowym folderze.", "Folder demonstracyjny"},
-        [&](const fs::path& dir) { return build(e, dir); });
+        [](shell::context& c, const fs::path&) { return build(c); });
 }
 
 const command reg{"demo", "demo DIR",

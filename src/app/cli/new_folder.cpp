@@ -43,8 +43,22 @@ int refuse(notifier& note, const std::string& text) {
     return exit_failed;
 }
 
-int make_new_folder(notifier& note, const std::string& name, const new_folder_texts& texts,
-                    const std::function<bool(const fs::path&)>& build) {
+namespace {
+
+bool build_in_run(const env& e, const fs::path& dir,
+                  const std::function<bool(shell::context&, const fs::path&)>& build) {
+    env here = e;
+    here.data_dir = dir.string();
+    here.start_dir = dir.string();
+    auto ctx = open_run(here);
+    return ctx && build(*ctx, dir);
+}
+
+}  // namespace
+
+int make_new_folder(const env& e, notifier& note, const std::string& name,
+                    const new_folder_texts& texts,
+                    const std::function<bool(shell::context&, const fs::path&)>& build) {
     std::error_code ec;
     fs::path dir = fs::absolute(fs::path(name), ec).lexically_normal();
     if (ec) return refuse(note, "Niepoprawna nazwa folderu " + name + ".");
@@ -62,7 +76,7 @@ int make_new_folder(notifier& note, const std::string& name, const new_folder_te
     } else if (!fs::create_directories(dir, ec) || ec) {
         return refuse(note, "Nie można utworzyć folderu " + dir.string() + ".");
     }
-    if (build(dir)) return exit_ok;
+    if (build_in_run(e, dir, build)) return exit_ok;
     undo_new_folder(dir, existed, before);
     return refuse(note, texts.made + " " + dir.string() +
                             " nie powstał; usunięto to, co zdążyło w nim powstać.");

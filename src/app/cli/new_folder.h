@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "app/cli/run.h"
 #include "common/notifier.h"
+#include "shell/context.h"
 
 namespace orb::cli {
 
@@ -40,10 +42,13 @@ struct new_folder_texts {
 };
 
 // Makes the folder named name (a new or an empty one, created when missing)
-// by build: a name that is no folder, a folder that holds data and a folder
-// that cannot be created are refused untouched; a failed build has what it
-// made removed again and is refused. The answer is the exit status.
-int make_new_folder(notifier& note, const std::string& name, const new_folder_texts& texts,
-                    const std::function<bool(const std::filesystem::path&)>& build);
+// by build, which runs in a run of the command opened on the folder (e with
+// the folder as data and start folder): a name that is no folder, a folder
+// that holds data and a folder that cannot be created are refused
+// untouched; a failed build has what it made removed again and is refused.
+// The answer is the exit status.
+int make_new_folder(
+    const env& e, notifier& note, const std::string& name, const new_folder_texts& texts,
+    const std::function<bool(shell::context& c, const std::filesystem::path& dir)>& build);
 
 }  // namespace orb::cli

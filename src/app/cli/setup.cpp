@@ -25,13 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool build(const env& e, const fs::path& dir, const shell::customer_profile& profile) {
-    env here = e;
-    here.data_dir = dir.string();
-    here.start_dir = dir.string();
-    auto ctx = open_run(here);
-    if (!ctx) return false;
-    auto& c = *ctx;
+bool build(shell::context& c, const fs::path& dir, const shell::customer_profile& profile) {
     auto fail = [&](const std::string& text) {
         c.note->message("Nic z tego...", text, msg_icon::stop, msg_buttons::ok, 0);
         return false;
@@ -76,10 +70,11 @@ int run_setup(const env& e, const std::vector<std::string>& args) {
     if (!profile) return refuse(note, profile.message());
     if (status st = shell::check_issuable(*profile); !st) return refuse(note, st.message());
 
-    return make_new_folder(note, folder,
-                           {"profil wystawia tam \"profile issue\", strukturę sprawdza \"verify\".",
-                            "Folder danych", true},
-                           [&](const fs::path& dir) { return build(e, dir, *profile); });
+    return make_new_folder(
+        e, note, folder,
+        {"profil wystawia tam \"profile issue\", strukturę sprawdza \"verify\".", "Folder danych",
+         true},
+        [&](shell::context& c, const fs::path& dir) { return build(c, dir, *profile); });
 }
 
 const command reg{"setup", "setup DIR --profile SOURCE.json",
