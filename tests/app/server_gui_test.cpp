@@ -17,6 +17,7 @@
 #include "common/error_sink.h"
 #include "store/database.h"
 #include "store/table.h"
+#include "support/exclusive_holder.h"
 #include "support/pg_server.h"
 #include "support/temp_dir.h"
 
@@ -128,53 +129,8 @@ TEST_F(server_gui, an_order_made_on_one_workstation_is_seen_on_the_other_and_loc
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
-// Another workstation's copy that holds the basic list exclusively on the
-// server until told to let go.
-struct exclusive_holder {
-    explicit exclusive_holder(const std::string& folder) {
-        int ready[2], release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(ready[0]);
-            close(release[1]);
-            null_error_sink quiet;
-            auto db =
-                store::database::open_container(folder, "CEN", store::access::shared, false, quiet);
-            auto t = db ? db->open("CENY_XX", store::access::exclusive) : nullptr;
-            const char c = t ? 'y' : 'n';
-            if (write(ready[1], &c, 1) != 1) _exit(3);
-            char x;
-            while (read(release[0], &x, 1) > 0) {
-            }
-            _exit(t ? 0 : 2);
-        }
-        close(ready[1]);
-        close(release[0]);
-        release_fd = release[1];
-        char c = 0;
-        held = read(ready[0], &c, 1) == 1 && c == 'y';
-        close(ready[0]);
-    }
-    int let_go() {
-        if (release_fd >= 0) close(release_fd);
-        release_fd = -1;
-        if (pid <= 0) return -1;
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        pid = -1;
-        return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    }
-    ~exclusive_holder() { let_go(); }
-    exclusive_holder(const exclusive_holder&) = delete;
-    exclusive_holder& operator=(const exclusive_holder&) = delete;
-    pid_t pid = -1;
-    int release_fd = -1;
-    bool held = false;
-};
-
 TEST_F(server_gui, a_list_held_exclusively_on_the_other_workstation_keeps_the_program_out) {
-    exclusive_holder holder(b.str() + "/");
+    exclusive_holder holder(b.str() + "/", "CENY_XX");
     ASSERT_TRUE(holder.held);
     const auto started = std::chrono::steady_clock::now();
     gui_process gui(a.str(), {},

@@ -19,6 +19,7 @@
 #include "common/error_sink.h"
 #include "store/database.h"
 #include "store/table.h"
+#include "support/exclusive_holder.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -186,51 +187,9 @@ TEST_F(store_processes, two_copies_appending_at_once_lose_nothing) {
     EXPECT_EQ(quiet.count, 0) << quiet.last.message;
 }
 
-// A child process that holds the table exclusively until told to let go.
-struct exclusive_holder {
-    explicit exclusive_holder(const std::string& data) {
-        int ready[2], release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(ready[0]);
-            close(release[1]);
-            null_error_sink quiet;
-            auto db =
-                store::database::open_container(data, "CEN", store::access::shared, false, quiet);
-            auto t = db ? db->open("TOWARY", store::access::exclusive) : nullptr;
-            const char c = t ? 'y' : 'n';
-            if (write(ready[1], &c, 1) != 1) _exit(3);
-            char x;
-            while (read(release[0], &x, 1) > 0) {
-            }
-            _exit(t ? 0 : 2);
-        }
-        close(ready[1]);
-        close(release[0]);
-        release_fd = release[1];
-        char c = 0;
-        held = read(ready[0], &c, 1) == 1 && c == 'y';
-        close(ready[0]);
-    }
-    int let_go() {
-        if (release_fd >= 0) close(release_fd);
-        release_fd = -1;
-        if (pid <= 0) return -1;
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        pid = -1;
-        return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    }
-    ~exclusive_holder() { let_go(); }
-    pid_t pid = -1;
-    int release_fd = -1;
-    bool held = false;
-};
-
 TEST_F(store_processes, a_table_held_exclusively_keeps_the_other_copy_out_without_a_hang) {
     make_container(3);
-    exclusive_holder holder(data());
+    test::exclusive_holder holder(data(), "TOWARY");
     ASSERT_TRUE(holder.held);
 
     const auto started = std::chrono::steady_clock::now();
