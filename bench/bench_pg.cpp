@@ -306,6 +306,13 @@ double seconds_since(clock_type::time_point t) {
     return std::chrono::duration<double>(clock_type::now() - t).count();
 }
 
+// Writes out the server's dirty pages before a timed side starts, so that
+// neither side pays for the writes of what ran before it (the search part's
+// million items, the other side's load).
+void settle(pq& db) {
+    db.rows("CHECKPOINT");
+}
+
 // psql's \copy of the TSV, its rows numbered, into the list table (made by
 // the store, its tag indexes dropped), the indexes created after, in one
 // psql session.
@@ -348,6 +355,7 @@ double psql_seconds(const std::string& base, const bench::data_set& d, counting_
     const std::string file = base + "/copy.sql";
     std::ofstream(file) << script;
     const std::string cmd = "psql -X -q -v ON_ERROR_STOP=1 -d \"" + info + "\" -f '" + file + "'";
+    settle(db);
     const auto t0 = clock_type::now();
     const int rc = std::system(cmd.c_str());
     const double s = seconds_since(t0);
@@ -381,6 +389,10 @@ double import_seconds(const std::string& base, const bench::data_set& d, countin
     ctx.settings.set("cen_src1", shell::setting_value::of_text(fs::path(d.file).parent_path()));
     ctx.settings.set("cen_plk1", shell::setting_value::of_text(fs::path(d.file).filename()));
     ctx.settings.set("cen_frm1", shell::setting_value::of_text(d.letter));
+    {
+        pq db(info);
+        settle(db);
+    }
     const auto t0 = clock_type::now();
     const bool ok = pricelist::import_cennika(ctx, 1);
     const double s = seconds_since(t0);
