@@ -31,7 +31,9 @@
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/database_impl.h"
+#include "support/counting_sink.h"
 #include "support/import_files.h"
+#include "support/quiet_notifier.h"
 
 namespace {
 
@@ -42,26 +44,6 @@ using bench::data_set;
 
 // 1,000,000 unless the first argument gives another count (for profiling).
 int lines = 1'000'000;
-
-// Answers Yes and shows nothing.
-struct quiet_notifier : notifier {
-    msg_answer message(const std::string&, const std::string&, msg_icon, msg_buttons,
-                       int) override {
-        return msg_answer::yes;
-    }
-    void wait(const std::string&) override {}
-    void wait_clear() override {}
-    void status(const std::string&) override {}
-    void progress(const std::string&) override {}
-};
-
-struct counting_sink : error_sink {
-    int count = 0;
-    error_action report(const error_info& e) override {
-        if (count++ < 5) std::fprintf(stderr, "error %d: %s\n", e.number, e.message.c_str());
-        return error_action::resume;
-    }
-};
 
 double seconds_since(clock_type::time_point t) {
     return std::chrono::duration<double>(clock_type::now() - t).count();
@@ -96,7 +78,7 @@ void bind_row(sqlite3_stmt* st, const data_set& d, int x) {
     }
 }
 
-double floor_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
+double floor_seconds(const std::string& dir, const data_set& d, bench::counting_sink& sink) {
     auto db = fresh(dir, d.table, sink);
     sqlite3* h = db->internals().sqlite();
     std::string cols, marks;
@@ -126,7 +108,7 @@ double floor_seconds(const std::string& dir, const data_set& d, counting_sink& s
 
 // The rows go into a temporary table first (not timed); then one statement
 // copies them into the list table as a bulk load would write them.
-double table_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
+double table_seconds(const std::string& dir, const data_set& d, bench::counting_sink& sink) {
     auto db = fresh(dir, d.table, sink);
     sqlite3* h = db->internals().sqlite();
     std::string cols, marks, defs;
@@ -177,8 +159,8 @@ double shell_seconds(const std::string& dir, const data_set& d) {
     return s;
 }
 
-double import_seconds(const std::string& dir, const data_set& d, counting_sink& sink) {
-    quiet_notifier note;
+double import_seconds(const std::string& dir, const data_set& d, bench::counting_sink& sink) {
+    bench::quiet_notifier note(nullptr, msg_answer::yes);
     orb::fixed_clock clock(date_time{2026, 3, 14, 12, 0, 0});
     shell::context ctx;
     ctx.sys_dir = dir + "/";
@@ -205,7 +187,7 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
-    counting_sink sink;
+    bench::counting_sink sink;
     double worst = 0, worst_again = 0;
     // A second argument "N" or "D" runs that format alone (for profiling).
     const std::string only = argc > 2 ? argv[2] : "";

@@ -39,9 +39,11 @@
 #include "store/container_copy.h"
 #include "store/database.h"
 #include "support/basic_list.h"
+#include "support/counting_sink.h"
 #include "support/import_files.h"
 #include "support/pg_server.h"
 #include "support/price_run.h"
+#include "support/quiet_notifier.h"
 #include "support/timing.h"
 
 namespace {
@@ -268,26 +270,6 @@ double search_ratio(int items) {
     return b99 > 0 ? p99 / b99 : 0.0;
 }
 
-// Answers Yes and shows nothing.
-struct yes_notifier : notifier {
-    msg_answer message(const std::string&, const std::string&, msg_icon, msg_buttons,
-                       int) override {
-        return msg_answer::yes;
-    }
-    void wait(const std::string&) override {}
-    void wait_clear() override {}
-    void status(const std::string&) override {}
-    void progress(const std::string&) override {}
-};
-
-struct counting_sink : error_sink {
-    int count = 0;
-    error_action report(const error_info& e) override {
-        if (count++ < 5) std::fprintf(stderr, "error %d: %s\n", e.number, e.message.c_str());
-        return error_action::resume;
-    }
-};
-
 // The list table and IMP_NISC, fields and tags, in a database opened by
 // opener.
 void make_list_tables(store::database& db, const std::string& table) {
@@ -316,7 +298,7 @@ void settle(pq& db) {
 // psql's \copy of the TSV, its rows numbered, into the list table (made by
 // the store, its tag indexes dropped), the indexes created after, in one
 // psql session.
-double psql_seconds(const std::string& base, const bench::data_set& d, counting_sink& sink) {
+double psql_seconds(const std::string& base, const bench::data_set& d, bench::counting_sink& sink) {
     std::string why;
     const std::string info = test::fresh_pg_schema(&why);
     if (info.empty()) fail("no schema: " + why);
@@ -366,7 +348,8 @@ double psql_seconds(const std::string& base, const bench::data_set& d, counting_
     return s;
 }
 
-double import_seconds(const std::string& base, const bench::data_set& d, counting_sink& sink) {
+double import_seconds(const std::string& base, const bench::data_set& d,
+                      bench::counting_sink& sink) {
     std::string why;
     const std::string info = test::fresh_pg_schema(&why);
     if (info.empty()) fail("no schema: " + why);
@@ -378,7 +361,7 @@ double import_seconds(const std::string& base, const bench::data_set& d, countin
         if (!db) fail("cannot open the server's container");
         make_list_tables(*db, d.table);
     }
-    yes_notifier note;
+    bench::quiet_notifier note(nullptr, msg_answer::yes);
     orb::fixed_clock clock(date_time{2026, 3, 14, 12, 0, 0});
     shell::context ctx;
     ctx.sys_dir = dir;
@@ -407,7 +390,7 @@ double import_seconds(const std::string& base, const bench::data_set& d, countin
 double import_ratio(int lines) {
     std::string base = (fs::temp_directory_path() / "orb_bench_pg_XXXXXX").string();
     if (!mkdtemp(base.data())) fail("cannot make a temporary folder");
-    counting_sink sink;
+    bench::counting_sink sink;
     const bench::data_set d = bench::n_set(base, lines);
     const double bare = psql_seconds(base, d, sink);
     const double store = import_seconds(base, d, sink);

@@ -1,7 +1,7 @@
-// A notifier for the benchmarks that shows nothing: it answers OK, counts
-// the messages and keeps the last one's text; given the benchmark's name it
-// also writes each to standard error as "NAME: title | text", for a run that
-// ends with a message it should not have had.
+// A notifier for the benchmarks that shows nothing: it answers OK (or the
+// answer it is given, Yes for an import's questions), counts the messages and keeps the last one's
+// text; given the benchmark's name it also writes each to standard error as "NAME: title | text",
+// for a run that ends with a message it should not have had.
 #pragma once
 
 #include <cstdio>
@@ -13,13 +13,14 @@ namespace orb::bench {
 
 class quiet_notifier : public notifier {
   public:
-    explicit quiet_notifier(const char* who = nullptr) : who_(who) {}
+    explicit quiet_notifier(const char* who = nullptr, msg_answer answer = msg_answer::ok)
+        : who_(who), answer_(answer) {}
     msg_answer message(const std::string& title, const std::string& text, msg_icon, msg_buttons,
                        int) override {
         if (who_) std::fprintf(stderr, "%s: %s | %s\n", who_, title.c_str(), text.c_str());
         last = text;
         ++messages;
-        return msg_answer::ok;
+        return answer_;
     }
     void wait(const std::string&) override {}
     void wait_clear() override {}
@@ -30,6 +31,7 @@ class quiet_notifier : public notifier {
 
   private:
     const char* who_;
+    msg_answer answer_;
 };
 
 }  // namespace orb::bench
